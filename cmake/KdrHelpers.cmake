@@ -1,0 +1,75 @@
+# Collects the .cpp files below the given source folders.
+function(kdr_glob_sources out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Adds every sub-folder of `parent` that has a CMakeLists.txt.
+function(kdr_add_subdirs parent)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Test folders: tests/support/ becomes the helper library kdr_test_support;
+# every other tests/<area>/ with a CMakeLists.txt is added as it is, and one
+# without becomes the executable kdr_tests_<area> from its *.cpp files.
+function(kdr_add_test_dirs parent)
+  set(support_dir ${CMAKE_SOURCE_DIR}/${parent}/support)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${support_dir}/*.cpp)
+  if(support_sources)
+    add_library(kdr_test_support STATIC ${support_sources})
+    target_include_directories(kdr_test_support PUBLIC ${CMAKE_SOURCE_DIR}/${parent})
+    target_link_libraries(kdr_test_support PUBLIC kdr_core GTest::gtest)
+    if(TARGET kdr_host)
+      target_link_libraries(kdr_test_support PUBLIC kdr_host)
+    endif()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(area ${child} NAME)
+    if(NOT IS_DIRECTORY ${child} OR area STREQUAL "support" OR area STREQUAL "fixtures")
+      continue()
+    endif()
+    if(EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    else()
+      file(GLOB sources CONFIGURE_DEPENDS ${child}/*.cpp)
+      if(sources)
+        kdr_add_test_executable(kdr_tests_${area} ${sources})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# A GoogleTest executable registered with CTest. Tests find their fixtures
+# through KDR_TEST_FIXTURES and the built plug-in through KDR_PLUGIN_PATH.
+function(kdr_add_test_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE kdr_core GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TARGET kdr_test_support)
+    target_link_libraries(${name} PRIVATE kdr_test_support)
+  endif()
+  if(TARGET kdr_host)
+    target_link_libraries(${name} PRIVATE kdr_host)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
+    KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}"
+    KDR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TARGET BrenzoDarvelaDrum)
+    add_dependencies(${name} BrenzoDarvelaDrum)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KDR_NO_DIALOGS=1")
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// File-system conventions of the platform: the path separator, the
+// per-machine configuration file and the folder of our own module.
+#include <string>
+#include <string_view>
+
+namespace bz::platform {
+
+// The separator between path components on this platform.
+inline constexpr char kPathSeparator = '/';
+
+// Joins a folder and a relative path written with '/' between components,
+// turning the separators into the platform's own. Any thread.
+std::string joinPath(const std::string& folder, std::string_view relative);
+
+// The folder part of a path (everything before the last separator), or an
+// empty string when the path has none. Accepts '/' and '\\'.
+std::string parentFolder(const std::string& path);
+
+// The last component of a path (after the last '/' or '\\').
+std::string fileName(const std::string& path);
+
+// The folder that holds the shared object (or executable) this code was
+// linked into, without a trailing separator. Empty when unknown. Any thread.
+std::string moduleFolder();
+
+// The per-machine configuration file of the plug-in. Any thread.
+std::string machineConfigFile();
+
+} // namespace bz::platform
