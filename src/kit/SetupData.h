@@ -21,6 +21,9 @@ public:
     boost::shared_ptr<KitData> getKitData() const { return kitData_; } // any thread
     boost::shared_ptr<MapData> getMapData() const { return mapData_; } // any thread
 
+    // Each lookup raises std::logic_error for an unknown map or a key
+    // outside 0 to 199 (never the case for MIDI notes).
+
     // Appends every channel of slot `key` (every map part, layer and
     // sample, in order, repeats kept). Loader thread.
     void getChannels(const std::string& mapName, int key, ChannelList& channels) const;
