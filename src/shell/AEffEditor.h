@@ -31,6 +31,8 @@ public:
     virtual void close() { systemWindow = nullptr; }
     virtual bool isOpen() { return systemWindow != nullptr; }
     virtual void idle() {}
+    // A parameter changed; the control that shows it follows. Any thread.
+    virtual void setParameter(std::int32_t /*index*/, float /*value*/) {}
     virtual bool setKnobMode(std::int32_t /*mode*/) { return false; }
     virtual bool onKeyDown(VstKeyCode& /*key*/) { return false; }
     virtual bool onKeyUp(VstKeyCode& /*key*/) { return false; }
