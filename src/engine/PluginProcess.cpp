@@ -8,8 +8,8 @@ PluginProcess::PluginProcess() : audioData(new PluginAudioData()) {}
 
 PluginProcess::~PluginProcess() = default;
 
-void PluginProcess::process(double** /*inputs*/, double** outputs, int frames,
-                            int /*inputCount*/, int /*outputCount*/) {
+void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
+                            int /*outputCount*/) {
     if (outputs == nullptr || frames <= 0)
         return;
     for (int channel = 0; channel < kOutputCount; ++channel) {
@@ -18,7 +18,9 @@ void PluginProcess::process(double** /*inputs*/, double** outputs, int frames,
     }
 }
 
-void PluginProcess::setSampleRate(float rate) { bz::audio::AudioProcess::setSampleRate(rate); }
+void PluginProcess::setSampleRate(float rate) {
+    bz::audio::AudioProcess::setSampleRate(rate);
+}
 
 void PluginProcess::setHostTime(double tempo, bool playing, double samplePosition) {
     hostTempo.store(tempo, std::memory_order_relaxed);
@@ -26,9 +28,13 @@ void PluginProcess::setHostTime(double tempo, bool playing, double samplePositio
     hostSamplePosition.store(samplePosition, std::memory_order_relaxed);
 }
 
-double PluginProcess::getHostTempo() const { return hostTempo.load(std::memory_order_relaxed); }
+double PluginProcess::getHostTempo() const {
+    return hostTempo.load(std::memory_order_relaxed);
+}
 
-bool PluginProcess::isHostPlaying() const { return hostPlaying.load(std::memory_order_relaxed); }
+bool PluginProcess::isHostPlaying() const {
+    return hostPlaying.load(std::memory_order_relaxed);
+}
 
 double PluginProcess::getHostSamplePosition() const {
     return hostSamplePosition.load(std::memory_order_relaxed);

@@ -12,7 +12,7 @@
 class PluginAudioData;
 
 class PluginProcess : public bz::audio::AudioProcess {
-public:
+  public:
     static constexpr int kOutputCount = 16;
 
     PluginProcess();
@@ -48,7 +48,7 @@ public:
     // The parameter set; it lives as long as the engine. Any thread.
     boost::shared_ptr<PluginAudioData> getAudioData() const { return audioData; }
 
-private:
+  private:
     boost::shared_ptr<PluginAudioData> audioData;
 
     std::atomic<double> hostTempo{0.0};

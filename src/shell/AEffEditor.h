@@ -16,7 +16,7 @@ struct VstKeyCode {
 };
 
 class AEffEditor {
-public:
+  public:
     explicit AEffEditor(AudioEffect* effect = nullptr);
     virtual ~AEffEditor() = default;
     AEffEditor(const AEffEditor&) = delete;
@@ -38,7 +38,7 @@ public:
     virtual bool onKeyUp(VstKeyCode& /*key*/) { return false; }
     virtual bool onWheel(float /*distance*/) { return false; }
 
-protected:
+  protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
 };

@@ -10,8 +10,7 @@ AudioEffect* effectOf(AEffect* e) {
 
 } // namespace
 
-AudioEffect::AudioEffect(HostCallback audioMaster, std::int32_t numPrograms,
-                         std::int32_t numParams)
+AudioEffect::AudioEffect(HostCallback audioMaster, std::int32_t numPrograms, std::int32_t numParams)
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
     cEffect.magic = kEffectMagic;
     cEffect.dispatcher = &dispatchEffect;
@@ -31,7 +30,9 @@ AudioEffect::AudioEffect(HostCallback audioMaster, std::int32_t numPrograms,
     cEffect.processDoubleReplacing = &processDoubleReplacingEntry;
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() {
+    delete editor;
+}
 
 void AudioEffect::setFlag(std::int32_t flag, bool state) {
     if (state)
@@ -54,15 +55,17 @@ std::int32_t AudioEffect::getMasterVersion() {
     return static_cast<std::int32_t>(callHost(audioMasterVersion));
 }
 
-void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
+void AudioEffect::masterIdle() {
+    callHost(audioMasterIdle);
+}
 
 void AudioEffect::setParameterAutomated(std::int32_t index, float value) {
     setParameter(index, value);
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
-std::intptr_t AudioEffect::dispatcher(std::int32_t opcode, std::int32_t index,
-                                      std::intptr_t value, void* ptr, float opt) {
+std::intptr_t AudioEffect::dispatcher(std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                                      void* ptr, float opt) {
     switch (opcode) {
     case effOpen:
         open();

@@ -9,7 +9,7 @@
 class AEffEditor;
 
 class AudioEffect {
-public:
+  public:
     // `numPrograms` and `numParams` are what the host is told.
     AudioEffect(HostCallback audioMaster, std::int32_t numPrograms, std::int32_t numParams);
     virtual ~AudioEffect();
@@ -81,7 +81,7 @@ public:
     std::int32_t getMasterVersion(); // any thread
     void masterIdle();               // GUI thread
 
-protected:
+  protected:
     void setFlag(std::int32_t flag, bool state);
     std::intptr_t callHost(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
                            void* ptr = nullptr, float opt = 0.0f);
@@ -95,7 +95,7 @@ protected:
     std::int32_t blockSize = 1024;
     AEffect cEffect{};
 
-private:
+  private:
     // The C entry points stored in cEffect. None lets an exception escape.
     static std::intptr_t dispatchEffect(AEffect* e, std::int32_t opcode, std::int32_t index,
                                         std::intptr_t value, void* ptr, float opt);

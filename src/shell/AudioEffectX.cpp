@@ -19,16 +19,20 @@ VstTimeInfo* AudioEffectX::getTimeInfo(std::int32_t filter) {
     return reinterpret_cast<VstTimeInfo*>(callHost(audioMasterGetTime, 0, filter));
 }
 
-void AudioEffectX::wantEvents(std::int32_t filter) { callHost(audioMasterWantMidi, 0, filter); }
+void AudioEffectX::wantEvents(std::int32_t filter) {
+    callHost(audioMasterWantMidi, 0, filter);
+}
 
 bool AudioEffectX::beginEdit(std::int32_t index) {
     return callHost(audioMasterBeginEdit, index) != 0;
 }
 
-bool AudioEffectX::endEdit(std::int32_t index) { return callHost(audioMasterEndEdit, index) != 0; }
+bool AudioEffectX::endEdit(std::int32_t index) {
+    return callHost(audioMasterEndEdit, index) != 0;
+}
 
-std::intptr_t AudioEffectX::dispatcher(std::int32_t opcode, std::int32_t index,
-                                       std::intptr_t value, void* ptr, float opt) {
+std::intptr_t AudioEffectX::dispatcher(std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                                       void* ptr, float opt) {
     switch (opcode) {
     case effProcessEvents:
         return ptr != nullptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;

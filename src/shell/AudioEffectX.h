@@ -7,7 +7,7 @@
 #include "shell/AudioEffect.h"
 
 class AudioEffectX : public AudioEffect {
-public:
+  public:
     AudioEffectX(HostCallback audioMaster, std::int32_t numPrograms, std::int32_t numParams);
 
     std::intptr_t dispatcher(std::int32_t opcode, std::int32_t index, std::intptr_t value,

@@ -117,8 +117,8 @@ enum EffectOpcodes : std::int32_t {
     effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
-    effIdle = 53,           // unused
-    effGetIcon = 54,        // unused
+    effIdle = 53,            // unused
+    effGetIcon = 54,         // unused
     effSetViewPosition = 55, // unused
     effGetParameterProperties = 56,
     effKeysRequired = 57, // unused
@@ -156,10 +156,10 @@ enum HostOpcodes : std::int32_t {
     audioMasterWantMidi = 6,
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
-    audioMasterSetTime = 9,                        // unused
-    audioMasterTempoAt = 10,                       // unused
-    audioMasterGetNumAutomatableParameters = 11,   // unused
-    audioMasterGetParameterQuantization = 12,      // unused
+    audioMasterSetTime = 9,                      // unused
+    audioMasterTempoAt = 10,                     // unused
+    audioMasterGetNumAutomatableParameters = 11, // unused
+    audioMasterGetParameterQuantization = 12,    // unused
     audioMasterIOChanged = 13,
     audioMasterNeedIdle = 14, // unused
     audioMasterSizeWindow = 15,
@@ -177,7 +177,7 @@ enum HostOpcodes : std::int32_t {
     audioMasterOfflineWrite = 27,
     audioMasterOfflineGetCurrentPass = 28,
     audioMasterOfflineGetCurrentMetaPass = 29,
-    audioMasterSetOutputSampleRate = 30,        // unused
+    audioMasterSetOutputSampleRate = 30,         // unused
     audioMasterGetOutputSpeakerArrangement = 31, // unused
     audioMasterGetVendorString = 32,
     audioMasterGetProductString = 33,

@@ -49,14 +49,18 @@ VstEffect::~VstEffect() {
     engine.reset();
 }
 
-void VstEffect::resume() { AudioEffectX::resume(); }
+void VstEffect::resume() {
+    AudioEffectX::resume();
+}
 
 void VstEffect::setSampleRate(float rate) {
     AudioEffectX::setSampleRate(rate);
     engine->setSampleRate(rate);
 }
 
-void VstEffect::passHostTime() { ::passHostTime(*engine, getTimeInfo(kTimeInfoFilter)); }
+void VstEffect::passHostTime() {
+    ::passHostTime(*engine, getTimeInfo(kTimeInfoFilter));
+}
 
 bool VstEffect::ensureScratch(std::int32_t frames) {
     if (frames <= scratchCapacity)
@@ -134,7 +138,9 @@ void VstEffect::setParameter(std::int32_t index, float value) {
 }
 
 // The parameter set answers unknown indices with 0 and empty texts.
-float VstEffect::getParameter(std::int32_t index) { return engine->getAudioData()->getValue(index); }
+float VstEffect::getParameter(std::int32_t index) {
+    return engine->getAudioData()->getValue(index);
+}
 
 void VstEffect::setProgram(std::int32_t program) {
     if (engine->getAudioData()->setCurrent(program))
@@ -179,14 +185,18 @@ bool VstEffect::getEffectName(char* name) {
     return true;
 }
 
-bool VstEffect::getProductString(char* text) { return getEffectName(text); }
+bool VstEffect::getProductString(char* text) {
+    return getEffectName(text);
+}
 
 bool VstEffect::getVendorString(char* text) {
     copyText(text, kVendorName, kVstMaxVendorStrLen);
     return true;
 }
 
-std::int32_t VstEffect::getVendorVersion() { return kVendorVersion; }
+std::int32_t VstEffect::getVendorVersion() {
+    return kVendorVersion;
+}
 
 std::int32_t VstEffect::canDo(char* text) {
     if (text == nullptr)
@@ -197,4 +207,6 @@ std::int32_t VstEffect::canDo(char* text) {
     return -1;
 }
 
-std::int32_t VstEffect::getPlugCategory() { return kPlugCategSynth; }
+std::int32_t VstEffect::getPlugCategory() {
+    return kPlugCategSynth;
+}

@@ -14,7 +14,7 @@
 class PluginProcess;
 
 class VstEffect : public AudioEffectX {
-public:
+  public:
     static constexpr std::int32_t kNumPrograms = 1;
     static constexpr std::int32_t kNumParams = bz::audio::kParamCount;
     static constexpr std::int32_t kNumOutputs = 16;
@@ -56,7 +56,7 @@ public:
     std::int32_t canDo(char* text) override;
     std::int32_t getPlugCategory() override;
 
-private:
+  private:
     void passHostTime();
     bool ensureScratch(std::int32_t frames);
     void freeScratch();

@@ -14,7 +14,8 @@ vstMainAlias(HostCallback audioMaster) __asm__("main");
 AEffect* VSTPluginMain(HostCallback audioMaster) {
     try {
         // A host that answers version 0 is no host.
-        if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        if (audioMaster == nullptr ||
+            audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
             return nullptr;
         VstEffect* effect = new VstEffect(audioMaster);
         return effect->getAeffect();

@@ -10,7 +10,7 @@
 #include "host/PluginHost.h"
 
 class PluginFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(host.load(KDR_PLUGIN_PATH)) << host.error();
         effect = host.effect();

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/DynamicLibrary.h"
 #include "PluginFixture.h"
+#include "platform/DynamicLibrary.h"
 
 using Identity = PluginFixture;
 
@@ -83,10 +83,20 @@ TEST_F(Identity, EveryParameterCanBeAutomatedAndNoOtherIndex) {
 }
 
 TEST_F(Identity, OpcodesWithoutAnAnswerGiveZero) {
-    for (std::int32_t opcode : {effGetTailSize, effVendorSpecific, effGetInputProperties,
-                                effSetBypass, effString2Parameter, effGetParameterProperties,
-                                effGetNumMidiInputChannels, effStartProcess, effGetVu,
-                                effIdentify, 80, 4711, -3}) {
+    const std::int32_t unanswered[] = {effGetTailSize,
+                                       effVendorSpecific,
+                                       effGetInputProperties,
+                                       effSetBypass,
+                                       effString2Parameter,
+                                       effGetParameterProperties,
+                                       effGetNumMidiInputChannels,
+                                       effStartProcess,
+                                       effGetVu,
+                                       effIdentify,
+                                       80,
+                                       4711,
+                                       -3};
+    for (std::int32_t opcode : unanswered) {
         char buffer[256] = {};
         EXPECT_EQ(host.dispatch(opcode, 0, 0, buffer), 0) << opcode;
     }

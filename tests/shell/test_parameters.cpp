@@ -50,9 +50,9 @@ TEST_F(Parameters, QuantisationThroughTheHost) {
         const char* display;
     };
     const Case cases[] = {
-        {26, 1.0f, "7"},       {26, 0.125f, "0"},      {26, 0.1251f, "1"},
+        {26, 1.0f, "7"},          {26, 0.125f, "0"},    {26, 0.1251f, "1"},
         {13, 0.4999f, "Passive"}, {13, 0.5f, "Active"}, {6, 1.0f, "320"},
-        {6, 0.0f, "20"},       {25, 0.5f, "-5000"},    {4, 0.5f, "50.00"},
+        {6, 0.0f, "20"},          {25, 0.5f, "-5000"},  {4, 0.5f, "50.00"},
     };
     for (const Case& c : cases) {
         host.setParameter(c.index, c.value);

@@ -48,7 +48,8 @@ TEST_F(Programs, NoChunkIsOfferedOrTaken) {
 
     const std::vector<float> before = allParameters();
     std::vector<char> chunk(512, 0x7f);
-    EXPECT_EQ(host.dispatch(effSetChunk, 0, static_cast<std::intptr_t>(chunk.size()), chunk.data()), 0);
+    EXPECT_EQ(host.dispatch(effSetChunk, 0, static_cast<std::intptr_t>(chunk.size()), chunk.data()),
+              0);
     EXPECT_EQ(host.dispatch(effSetChunk, 1, 0, nullptr), 0);
     EXPECT_EQ(allParameters(), before);
 }

@@ -23,7 +23,9 @@ PluginHost::PluginHost() {
     timeInfo_.flags = kVstTempoValid | kVstPpqPosValid | kVstTimeSigValid;
 }
 
-PluginHost::~PluginHost() { unload(); }
+PluginHost::~PluginHost() {
+    unload();
+}
 
 bool PluginHost::load(const std::string& path) {
     unload();
@@ -193,10 +195,18 @@ std::string PluginHost::dispatchText(std::int32_t opcode, std::int32_t index) {
     return text;
 }
 
-std::string PluginHost::effectName() { return dispatchText(effGetEffectName, 0); }
-std::string PluginHost::vendorString() { return dispatchText(effGetVendorString, 0); }
-std::string PluginHost::productString() { return dispatchText(effGetProductString, 0); }
-std::string PluginHost::programName() { return dispatchText(effGetProgramName, 0); }
+std::string PluginHost::effectName() {
+    return dispatchText(effGetEffectName, 0);
+}
+std::string PluginHost::vendorString() {
+    return dispatchText(effGetVendorString, 0);
+}
+std::string PluginHost::productString() {
+    return dispatchText(effGetProductString, 0);
+}
+std::string PluginHost::programName() {
+    return dispatchText(effGetProgramName, 0);
+}
 std::string PluginHost::parameterName(std::int32_t index) {
     return dispatchText(effGetParamName, index);
 }

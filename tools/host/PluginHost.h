@@ -35,7 +35,7 @@ struct MidiMessage {
 };
 
 class PluginHost {
-public:
+  public:
     PluginHost();
     ~PluginHost(); // closes the effect and unloads the file
     PluginHost(const PluginHost&) = delete;
@@ -67,9 +67,9 @@ public:
     void advance(std::int32_t frames);
 
     // --- What the plug-in asked -----------------------------------------
-    std::vector<HostCall> calls() const;           // in order
-    int countCalls(std::int32_t opcode) const;     // of one opcode
-    std::vector<HostCall> automation() const;      // audioMasterAutomate calls
+    std::vector<HostCall> calls() const;       // in order
+    int countCalls(std::int32_t opcode) const; // of one opcode
+    std::vector<HostCall> automation() const;  // audioMasterAutomate calls
     int timeRequests() const { return timeRequests_.load(); }
     std::int32_t lastTimeFilter() const { return lastTimeFilter_.load(); }
     void clearCalls();
@@ -88,7 +88,9 @@ public:
     std::string effectName();
     std::string vendorString();
     std::string productString();
-    std::int32_t vendorVersion() { return static_cast<std::int32_t>(dispatch(effGetVendorVersion)); }
+    std::int32_t vendorVersion() {
+        return static_cast<std::int32_t>(dispatch(effGetVendorVersion));
+    }
     std::int32_t vstVersion() { return static_cast<std::int32_t>(dispatch(effGetVstVersion)); }
     std::int32_t canDo(const std::string& text);
     std::string programName();
@@ -112,7 +114,7 @@ public:
     std::intptr_t processEvents(const std::vector<VstEvent*>& events);
     std::intptr_t sendMidi(const std::vector<MidiMessage>& messages);
 
-private:
+  private:
     static std::intptr_t hostCallback(AEffect* effect, std::int32_t opcode, std::int32_t index,
                                       std::intptr_t value, void* ptr, float opt);
     std::intptr_t answer(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
