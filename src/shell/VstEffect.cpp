@@ -49,10 +49,6 @@ VstEffect::~VstEffect() {
     engine.reset();
 }
 
-void VstEffect::resume() {
-    AudioEffectX::resume();
-}
-
 void VstEffect::setSampleRate(float rate) {
     AudioEffectX::setSampleRate(rate);
     engine->setSampleRate(rate);

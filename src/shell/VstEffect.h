@@ -27,7 +27,6 @@ class VstEffect : public AudioEffectX {
     explicit VstEffect(HostCallback audioMaster);
     ~VstEffect() override;
 
-    void resume() override;
     void setSampleRate(float rate) override;
 
     // Audio thread.
