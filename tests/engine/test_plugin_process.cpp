@@ -121,7 +121,7 @@ TEST(HostTime, NoTimeInfoKeepsTheLastValues) {
     EXPECT_EQ(engine.getHostSamplePosition(), 0.0);
 }
 
-TEST(HostTime, ReadableWhileTheAudioThreadWrites) {
+TEST(HostTimeConcurrency, ReadableWhileTheAudioThreadWrites) {
     PluginProcess engine;
     std::thread audio([&engine] {
         for (int i = 1; i <= 20000; ++i)
