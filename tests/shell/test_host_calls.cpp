@@ -1,7 +1,9 @@
 // What the plug-in asks of its host, and how it copes with the answers.
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "PluginFixture.h"
@@ -166,4 +168,30 @@ TEST_F(ProcessCalls, ASessionUsesNoOtherHostCall) {
         EXPECT_TRUE(used.count(call.opcode) == 1) << "unexpected host opcode " << call.opcode;
     host.unload();
     EXPECT_FALSE(host.isLoaded());
+}
+
+using ShellConcurrency = PluginFixture;
+
+// Automation and display queries on one thread while the audio thread plays.
+TEST_F(ShellConcurrency, ParameterTrafficDuringProcessing) {
+    std::atomic<bool> done{false};
+    std::thread audio([this, &done] {
+        Outputs<float> single(64);
+        Outputs<double> twice(64);
+        for (int block = 0; block < 2000; ++block) {
+            host.processReplacing(nullptr, single.pointers.data(), 64);
+            host.processDoubleReplacing(nullptr, twice.pointers.data(), 64);
+        }
+        done = true;
+    });
+    int round = 0;
+    while (!done) {
+        for (int i = 0; i < 77; ++i) {
+            host.setParameter(i, static_cast<float>((i + round) % 10) / 9.0f);
+            EXPECT_FALSE(host.parameterDisplay(i).empty()) << i;
+        }
+        ++round;
+    }
+    audio.join();
+    EXPECT_EQ(host.timeRequests(), 4000);
 }
