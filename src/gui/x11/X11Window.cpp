@@ -91,6 +91,7 @@ X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
     display_ = XOpenDisplay(nullptr);
     if (!display_)
         throw std::runtime_error("Cannot open the X display");
+    bool created = false;
     {
         ErrorTrap trap(display_);
         XSetWindowAttributes attributes{};
@@ -101,16 +102,19 @@ X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
                                 static_cast<unsigned>(size.width()),
                                 static_cast<unsigned>(size.height()), 0, CopyFromParent,
                                 InputOutput, CopyFromParent, CWEventMask, &attributes);
-        XWindowAttributes created{};
-        if (trap.sync() != 0 || !XGetWindowAttributes(display_, window_, &created) ||
-            trap.sync() != 0) {
-            XCloseDisplay(display_);
-            throw std::runtime_error("Cannot create the editor window in the host's window");
+        XWindowAttributes info{};
+        if (trap.sync() == 0 && XGetWindowAttributes(display_, window_, &info) &&
+            trap.sync() == 0) {
+            XStoreName(display_, window_, "Brenzo Darvela Drum");
+            XMapWindow(display_, window_);
+            surface_ = cairo_xlib_surface_create(display_, window_, info.visual, size.width(),
+                                                 size.height());
+            created = true;
         }
-        XStoreName(display_, window_, "Brenzo Darvela Drum");
-        XMapWindow(display_, window_);
-        surface_ = cairo_xlib_surface_create(display_, window_, created.visual, size.width(),
-                                             size.height());
+    }
+    if (!created) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("Cannot create the editor window in the host's window");
     }
 }
 

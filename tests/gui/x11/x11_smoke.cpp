@@ -77,13 +77,14 @@ int main() {
         return 1;
     }
     int screen = DefaultScreen(host);
-    auto makeParent = [&] {
-        Window w = XCreateSimpleWindow(host, RootWindow(host, screen), 0, 0, 800, 600, 0, 0, 0);
+    // Side by side, so that neither hides the other.
+    auto makeParent = [&](int x) {
+        Window w = XCreateSimpleWindow(host, RootWindow(host, screen), x, 0, 800, 600, 0, 0, 0);
         XMapWindow(host, w);
         XSync(host, False);
         return w;
     };
-    Window parentA = makeParent(), parentB = makeParent();
+    Window parentA = makeParent(0), parentB = makeParent(810);
 
     Listener listener;
     auto background = Assets::loadBitmap("Background.png");
@@ -109,7 +110,7 @@ int main() {
     CHECK(image != nullptr);
     if (image) {
         unsigned long pixel = XGetPixel(image, 0, 0);
-        CHECK(pixel != 0);
+        CHECK(pixel != 0); // the background is dark, not black
         XDestroyImage(image);
     }
 
