@@ -77,8 +77,10 @@ void drawMixer(cairo_t* cr) {
     } columns[] = {{"PLAY", 308, 30}, {"INSTRUMENT", 338, 68}, {"MUTE", 406, 28},
                    {"SOLO", 430, 28}, {"VELO", 460, 28},       {"REV", 498, 28},
                    {"VOL", 536, 28},  {"OUT", 568, 57}};
+    const TextStyle header{7.5, true, true, false, 0.2};
     for (const auto& c : columns)
-        caption(cr, c.label, c.x, 30, c.w, c.label[0] == 'I' ? Align::kLeft : Align::kCenter);
+        text(cr, c.label, c.x, 30, c.w, 10, header, kPrintDim,
+             c.label[0] == 'I' ? Align::kLeft : Align::kCenter);
     for (int k = 0; k < 8; ++k) {
         double y = 57 + 42 * k;
         // A faint band behind each channel and a rule between them.
@@ -87,8 +89,6 @@ void drawMixer(cairo_t* cr) {
         cairo_fill(cr);
         text(cr, kInstrumentNames[k], 340, y, 66, 22, TextStyle{12, true, true}, kCream,
              Align::kLeft);
-        text(cr, std::to_string(k + 1), 340, y + 15, 66, 12, TextStyle{7.5, false, true},
-             kPrintDim, Align::kLeft);
     }
 }
 
@@ -105,7 +105,7 @@ void drawEffects(cairo_t* cr) {
     caption(cr, "HUMANIZE", 318, 488, 100);
     text(cr, "LIMITER", 454, 484, 60, 12, kCaptionStyle, kPrintDim, Align::kLeft);
     caption(cr, "REVERB", 514, 488, 100);
-    caption(cr, "MAKE UP", 480, 540, 50);
+    text(cr, "MAKE UP", 480, 503, 50, 10, TextStyle{7.5, true, true, false, 0.2}, kPrintDim);
 }
 
 void drawMaster(cairo_t* cr) {
@@ -325,11 +325,11 @@ void drawDragTab(cairo_t* cr, const std::string& label) {
     // Grip dots: this tab can be dragged.
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c) {
-            cairo_arc(cr, 7.5 + c * 3, 9 + r * 4.5, 0.9, 0, 2 * M_PI);
+            cairo_arc(cr, 7 + c * 2.6, 9.5 + r * 4, 0.8, 0, 2 * M_PI);
             setColor(cr, kAmber, 0.85);
             cairo_fill(cr);
         }
-    text(cr, label, 13, 3, 52, 22, TextStyle{8.8, true, true, false, 0.3}, kTitle);
+    text(cr, label, 12, 3, 53, 22, TextStyle{7.6, true, true}, kTitle);
 }
 
 void drawVu(cairo_t* cr, bool on) {
