@@ -17,6 +17,8 @@ void ParamDisplay::setFont(const Font& font) {
 }
 
 void ParamDisplay::setFontColor(Color color) {
+    if (color == fontColor_)
+        return;
     fontColor_ = color;
     invalid();
 }
