@@ -38,7 +38,8 @@ struct SampleSet {
                 const double t = double(i) / 44100.0;
                 const double decay = std::exp(-3.0 * t);
                 left[i] = std::int32_t(6e6 * decay * std::sin(2 * std::numbers::pi * (80 + s) * t));
-                right[i] = std::int32_t(5e6 * decay * std::sin(2 * std::numbers::pi * (90 + s) * t));
+                right[i] =
+                    std::int32_t(5e6 * decay * std::sin(2 * std::numbers::pi * (90 + s) * t));
             }
             bases.push_back((dir / ("sample" + std::to_string(s))).string());
             bz::writeSamplePair(bases.back(), left.data(), right.data(), kFrames, 44100);
@@ -83,8 +84,12 @@ void loadAll(benchmark::State& state, double rate) {
     state.SetBytesProcessed(state.iterations() * set.bytes);
 }
 
-void BM_LoadAtFileRate(benchmark::State& state) { loadAll(state, 44100.0); }
-void BM_LoadAt48k(benchmark::State& state) { loadAll(state, 48000.0); }
+void BM_LoadAtFileRate(benchmark::State& state) {
+    loadAll(state, 44100.0);
+}
+void BM_LoadAt48k(benchmark::State& state) {
+    loadAll(state, 48000.0);
+}
 
 // The data-folder generator writes thousands of pairs.
 void BM_WritePair(benchmark::State& state) {

@@ -21,7 +21,9 @@ namespace {
 constexpr double kMinRate = 1000.0;
 constexpr double kMaxRate = 1000000.0;
 
-bool rateInRange(double rate) { return rate >= kMinRate && rate <= kMaxRate; }
+bool rateInRange(double rate) {
+    return rate >= kMinRate && rate <= kMaxRate;
+}
 
 // Reads one channel's plane of `frames` samples and unscrambles what was
 // read. A file holding less leaves silence in the rest of the plane.
@@ -62,8 +64,8 @@ void AudioStreamWav::loadPair() {
     const std::uint32_t fileRate = leftFile.sampleRate();
 
     // The stream's rate counts in whole samples per second.
-    bool converting = rateInRange(sampleRate) &&
-                      static_cast<std::uint32_t>(std::trunc(sampleRate)) != fileRate;
+    bool converting =
+        rateInRange(sampleRate) && static_cast<std::uint32_t>(std::trunc(sampleRate)) != fileRate;
     if (converting && !rateInRange(fileRate)) {
         leftFile.close();
         throw std::runtime_error(WavFileReader::corruptError(leftPath));

@@ -11,7 +11,7 @@ namespace bz {
 class StereoReadBuffer;
 
 class AudioStream {
-public:
+  public:
     // `fileName`: the sample's path without the channel suffix;
     // `sampleRate`: the rate the data has once loaded.
     AudioStream(std::string fileName, double sampleRate)
@@ -33,13 +33,13 @@ public:
     const std::string& getFileName() const { return fileName; }
     double getSampleRate() const { return sampleRate; }
 
-protected:
+  protected:
     std::string fileName;
     double sampleRate;
 };
 
 class AudioStreamInt24 : public AudioStream {
-public:
+  public:
     using AudioStream::AudioStream;
 
     const unsigned char* getData() const override { return data.get(); }
@@ -52,7 +52,7 @@ public:
     // Loader thread, before the stream is shared.
     void setData(std::unique_ptr<unsigned char[]> planar, std::uint64_t frames);
 
-protected:
+  protected:
     std::uint64_t frames = 0;
     std::uint64_t channels = 0;
     std::unique_ptr<unsigned char[]> data;
@@ -60,7 +60,7 @@ protected:
 
 // A sample read from its file pair, `fileName` + "-L" and + "-R".
 class AudioStreamWav : public AudioStreamInt24 {
-public:
+  public:
     // `readBuffer` is the loading run's scratch buffer; it must outlive load().
     AudioStreamWav(std::string fileName, double sampleRate, StereoReadBuffer& readBuffer)
         : AudioStreamInt24(std::move(fileName), sampleRate), readBuffer(&readBuffer) {}
@@ -70,7 +70,7 @@ public:
     // failing file; then the stream holds no frames. Loader thread.
     void load() override;
 
-private:
+  private:
     void loadPair();
     void convert(std::uint32_t fileRate, std::uint64_t fileFrames);
 

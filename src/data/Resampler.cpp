@@ -15,17 +15,22 @@ constexpr std::int64_t kChunkFrames = 2048;
 
 unsigned long recipeFor(int quality) {
     switch (quality) {
-    case 1: return SOXR_QQ;
-    case 2: return SOXR_LQ;
-    case 3: return SOXR_MQ;
-    case 5: return SOXR_VHQ;
-    default: return SOXR_HQ;
+    case 1:
+        return SOXR_QQ;
+    case 2:
+        return SOXR_LQ;
+    case 3:
+        return SOXR_MQ;
+    case 5:
+        return SOXR_VHQ;
+    default:
+        return SOXR_HQ;
     }
 }
 
 std::int32_t read24(const unsigned char* at) {
-    const std::uint32_t raw = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 |
-                              std::uint32_t(at[2]) << 16;
+    const std::uint32_t raw =
+        std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16;
     return static_cast<std::int32_t>(raw << 8) >> 8;
 }
 

@@ -8,7 +8,7 @@
 namespace bz {
 
 class SampleScrambler {
-public:
+  public:
     // Our product's key. Every sample file ever written depends on it:
     // never change it.
     static constexpr char kKey[] = "Kd7#vRz!Brn-Dvl~Drm@pq2$Xw9&Lh";
@@ -33,7 +33,7 @@ public:
 
     std::int32_t seed() const { return seed_; }
 
-private:
+  private:
     std::int32_t seed_;
 };
 

@@ -28,7 +28,9 @@ void put32(unsigned char* at, std::uint32_t value) {
         at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-void putId(unsigned char* at, const char* id) { std::copy(id, id + 4, at); }
+void putId(unsigned char* at, const char* id) {
+    std::copy(id, id + 4, at);
+}
 
 // Builds the whole file in `bytes`: header, then the data with its leading
 // part scrambled for the file's own name.

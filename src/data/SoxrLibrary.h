@@ -7,7 +7,7 @@
 namespace bz {
 
 class SoxrLibrary {
-public:
+  public:
     // The library file looked for in the data folder, then on the system.
     static constexpr const char* kFileName = "libsoxr.so.0";
 

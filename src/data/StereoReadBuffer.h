@@ -7,7 +7,7 @@
 namespace bz {
 
 class StereoReadBuffer {
-public:
+  public:
     // Makes each plane hold at least `frames` 3-byte samples. Loader thread.
     void reserve(std::uint64_t frames);
 
@@ -16,7 +16,7 @@ public:
     // Samples held (both channels counted); each plane holds 3 * capacity bytes.
     std::uint64_t capacity() const { return capacity_; }
 
-private:
+  private:
     std::unique_ptr<unsigned char[]> left_;
     std::unique_ptr<unsigned char[]> right_;
     std::uint64_t capacity_ = 0;

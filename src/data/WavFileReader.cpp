@@ -113,8 +113,7 @@ void WavFileReader::readHeader() {
             bitsPerSample_ = get16(body + 14);
         }
         // No pad byte after an odd size: the sample files never had one.
-        if (skip > fileSize_ - offset ||
-            std::fseek(file_, static_cast<long>(skip), SEEK_CUR) != 0)
+        if (skip > fileSize_ - offset || std::fseek(file_, static_cast<long>(skip), SEEK_CUR) != 0)
             fail(corruptError(path_));
         offset += skip;
     }

@@ -7,7 +7,7 @@
 namespace bz {
 
 class WavFileReader {
-public:
+  public:
     WavFileReader() = default;
     ~WavFileReader() { close(); }
     WavFileReader(const WavFileReader&) = delete;
@@ -41,7 +41,7 @@ public:
     static std::string corruptError(const std::string& path);
     static std::string encodingError(const std::string& path);
 
-private:
+  private:
     void readHeader();
     bool readExact(void* into, std::size_t count);
     [[noreturn]] void fail(const std::string& message);

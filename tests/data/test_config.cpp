@@ -19,7 +19,11 @@ std::string parse(const std::string& text) {
 }
 
 TEST(Config, ParsesTheDataFolderKey) {
-    struct Case { const char* name; std::string text; std::string expected; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
     const Case cases[] = {
         {"comment, empty line, spaces around '='",
          "# data folder\n\nDataFolder = /opt/Sounds/Drum \n", "/opt/Sounds/Drum"},
@@ -49,7 +53,7 @@ TEST(Config, PathComesFromTheEnvironmentFirst) {
 
 // The cache lives for the process, so these run in a fresh process each.
 class ConfigCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 

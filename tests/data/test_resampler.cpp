@@ -20,8 +20,9 @@ std::vector<unsigned char> pack24(const std::vector<std::int32_t>& values) {
 }
 
 std::int32_t at24(const unsigned char* p) {
-    return static_cast<std::int32_t>((std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                      std::uint32_t(p[2]) << 16) << 8) >> 8;
+    return static_cast<std::int32_t>(
+               (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16) << 8) >>
+           8;
 }
 
 std::vector<std::int32_t> sine(std::size_t frames, double freq, double rate, double level) {
@@ -44,23 +45,24 @@ struct Conversion {
 };
 
 Conversion resample(const std::vector<std::int32_t>& left, const std::vector<std::int32_t>& right,
-             double inRate, double outRate, int quality = bz::kResampleQualityHigh,
-             std::uint64_t capacity = 0) {
+                    double inRate, double outRate, int quality = bz::kResampleQualityHigh,
+                    std::uint64_t capacity = 0) {
     Conversion run;
-    run.capacity = capacity != 0 ? capacity
-                                 : std::uint64_t(double(left.size()) * outRate / inRate + 1.0);
+    run.capacity =
+        capacity != 0 ? capacity : std::uint64_t(double(left.size()) * outRate / inRate + 1.0);
     run.out.assign(6 * run.capacity, 0);
     run.produced = 777777; // must be written, or kept on overflow
     const auto l = pack24(left), r = pack24(right);
-    run.result = bz::resampleStereo24(l.data(), r.data(), run.out.data(),
-                                      std::int64_t(left.size()), run.capacity, run.produced,
-                                      inRate, outRate, 2, quality);
+    run.result = bz::resampleStereo24(l.data(), r.data(), run.out.data(), std::int64_t(left.size()),
+                                      run.capacity, run.produced, inRate, outRate, 2, quality);
     return run;
 }
 
-
 TEST(Resampler, CountsStayWithinCapacity) {
-    struct Case { std::size_t frames; double inRate, outRate; };
+    struct Case {
+        std::size_t frames;
+        double inRate, outRate;
+    };
     const Case cases[] = {
         {5000, 48000, 44100}, {5000, 44100, 48000}, {4096, 44100, 96000},
         {2049, 96000, 44100}, {1, 48000, 44100},

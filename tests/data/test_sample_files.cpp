@@ -30,8 +30,8 @@ Bytes readFile(const fs::path& path) {
 }
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -49,8 +49,9 @@ std::vector<std::int32_t> noise(std::size_t frames, unsigned seed) {
 }
 
 std::int32_t at24(const unsigned char* p) {
-    return static_cast<std::int32_t>((std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                      std::uint32_t(p[2]) << 16) << 8) >> 8;
+    return static_cast<std::int32_t>(
+               (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16) << 8) >>
+           8;
 }
 
 // The planar layout a loaded sample must have.
@@ -68,7 +69,7 @@ Bytes dataOf(const bz::AudioStream& s) {
 }
 
 class SampleFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("kdr_samples_" + std::to_string(::getpid()) + "_" +
@@ -112,7 +113,10 @@ protected:
 };
 
 TEST_F(SampleFiles, RoundTripAtTheFileRate) {
-    struct Case { std::size_t frames; double rate; };
+    struct Case {
+        std::size_t frames;
+        double rate;
+    };
     const Case cases[] = {{0, 44100}, {1, 44100}, {2, 44100}, {1001, 44100}, {5000, 44100.7}};
     for (const auto& c : cases) {
         const auto stream = load(write("rt" + std::to_string(c.frames), c.frames), c.rate);
@@ -182,7 +186,11 @@ TEST_F(SampleFiles, HeaderVariants) {
         {"tilde in a chunk id",
          [&](Bytes& b) { insert(b, 36, std::string("LI~T\x04\0\0\0abcd", 12)); }, Outcome::Corrupt},
         {"fmt of 18 bytes",
-         [&](Bytes& b) { put32(b, 16, 18); insert(b, 36, std::string("\0\0", 2)); }, Outcome::Loads},
+         [&](Bytes& b) {
+             put32(b, 16, 18);
+             insert(b, 36, std::string("\0\0", 2));
+         },
+         Outcome::Loads},
         {"format 3", [](Bytes& b) { b[20] = 3; }, Outcome::Encoding},
         {"not RIFF", [](Bytes& b) { b[3] = 'X'; }, Outcome::Corrupt},
         {"not WAVE", [](Bytes& b) { b[11] = 'X'; }, Outcome::Corrupt},
@@ -190,7 +198,8 @@ TEST_F(SampleFiles, HeaderVariants) {
         {"block align 0", [](Bytes& b) { b[32] = 0; }, Outcome::Corrupt},
         {"16 bits", [](Bytes& b) { b[34] = 16; }, Outcome::Corrupt},
         {"chunk larger than the file",
-         [&](Bytes& b) { insert(b, 36, std::string("JUNK\xff\xff\xff\x7f", 8)); }, Outcome::Corrupt},
+         [&](Bytes& b) { insert(b, 36, std::string("JUNK\xff\xff\xff\x7f", 8)); },
+         Outcome::Corrupt},
         {"header cut short", [](Bytes& b) { b.resize(30); }, Outcome::Corrupt},
         {"no data chunk", [](Bytes& b) { b.resize(36); }, Outcome::Corrupt},
         {"data size beyond the file", [](Bytes& b) { put32(b, 40, 0xfffffff0u); }, Outcome::Loads},
@@ -243,7 +252,10 @@ TEST_F(SampleFiles, ShortRightFileEndsInSilence) {
 }
 
 TEST_F(SampleFiles, DifferentRateIsConvertedIntoPlanarData) {
-    struct Case { std::uint32_t fileRate; double target; };
+    struct Case {
+        std::uint32_t fileRate;
+        double target;
+    };
     const Case cases[] = {{48000, 44100}, {44100, 48000}};
     for (const auto& c : cases) {
         // Left a sine, right the same sine inverted and halved.
