@@ -63,9 +63,10 @@ void AudioStreamWav::loadPair() {
     const std::uint64_t fileFrames = leftFile.dataBytes() / leftFile.blockAlign();
     const std::uint32_t fileRate = leftFile.sampleRate();
 
-    // The stream's rate counts in whole samples per second.
-    bool converting =
-        rateInRange(sampleRate) && static_cast<std::uint32_t>(std::trunc(sampleRate)) != fileRate;
+    // The stream's rate counts in whole samples per second; nothing needs
+    // converting in an empty sample.
+    bool converting = fileFrames > 0 && rateInRange(sampleRate) &&
+                      static_cast<std::uint32_t>(std::trunc(sampleRate)) != fileRate;
     if (converting && !rateInRange(fileRate)) {
         leftFile.close();
         throw std::runtime_error(WavFileReader::corruptError(leftPath));

@@ -117,7 +117,8 @@ TEST_F(SampleFiles, RoundTripAtTheFileRate) {
         std::size_t frames;
         double rate;
     };
-    const Case cases[] = {{0, 44100}, {1, 44100}, {2, 44100}, {1001, 44100}, {5000, 44100.7}};
+    const Case cases[] = {{0, 44100}, {0, 48000},    {1, 44100},
+                          {2, 44100}, {1001, 44100}, {5000, 44100.7}};
     for (const auto& c : cases) {
         const auto stream = load(write("rt" + std::to_string(c.frames), c.frames), c.rate);
         EXPECT_EQ(stream->getFrames(), c.frames);
