@@ -29,6 +29,10 @@ function(kdr_add_test_dirs parent)
     add_library(kdr_test_support STATIC ${support_sources})
     target_include_directories(kdr_test_support PUBLIC ${CMAKE_SOURCE_DIR}/${parent})
     target_link_libraries(kdr_test_support PUBLIC kdr_core GTest::gtest)
+    target_compile_definitions(kdr_test_support PRIVATE
+      KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+      KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
+      KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}")
     if(TARGET kdr_host)
       target_link_libraries(kdr_test_support PUBLIC kdr_host)
     endif()
@@ -72,4 +76,17 @@ function(kdr_add_test_executable name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KDR_NO_DIALOGS=1")
+endfunction()
+
+# Links `bundle`/data and `bundle`/samples to those of the bundle folder
+# `from`. The links may dangle until `from` has been generated.
+function(kdr_link_bundle_data from bundle)
+  file(MAKE_DIRECTORY ${bundle})
+  foreach(part data samples)
+    if(NOT IS_SYMLINK ${bundle}/${part} AND EXISTS ${bundle}/${part})
+      message(WARNING "${bundle}/${part} exists and is not a link: left as it is")
+    else()
+      file(CREATE_LINK ${from}/${part} ${bundle}/${part} SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()
