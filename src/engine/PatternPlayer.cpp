@@ -149,24 +149,37 @@ void PatternPlayer::playPattern(int frames) {
         return;
     }
 
+    // Positions in beats of this block's first sample and of the next
+    // block's. The next block computes its start with the same expression,
+    // so the windows (start, end] of consecutive blocks meet exactly: no hit
+    // is played twice or lost at a block boundary, however coarse the
+    // single-precision clock has become.
     const double beatsPerSecond = bpm / 60.0;
-    const double position =
-        hostPlaying ? (host.hostSamplePosition() / rate) * beatsPerSecond
-                    : static_cast<double>(static_cast<float>(counter) / rate) * beatsPerSecond;
+    auto positionAt = [&](std::int64_t count, double hostSamples) {
+        return hostPlaying
+                   ? (hostSamples / rate) * beatsPerSecond
+                   : static_cast<double>(static_cast<float>(count) / rate) * beatsPerSecond;
+    };
+    const double hostSamples = hostPlaying ? host.hostSamplePosition() : 0.0;
+    const double position = positionAt(counter, hostSamples);
+    const double endPosition = positionAt(counter + frames, hostSamples + frames);
+    const double span = endPosition - position;
+
     Current current = resolve();
     const double barLength = barLengthOf(current.group);
     const double blockLength = static_cast<double>(static_cast<float>(frames) / rate) * beatsPerSecond;
     const double samplesPerBeat = static_cast<double>(rate * 60.0f) / bpm;
     const Reach reaches{(beatsPerSecond / rate) * 0.5};
-    const double windowStart = barLength - blockLength;
     const double fillDeadline = barLength - 0.25 * beatsPerSecond;
     double patternLength = patternLengthOf(current, barLength);
     double phase = wrapPhase(position, patternLength);
+    double endPhase = wrapPhase(endPosition, patternLength);
 
     auto reselect = [&] {
         current = resolve();
         patternLength = patternLengthOf(current, barLength);
         phase = wrapPhase(position, patternLength);
+        endPhase = wrapPhase(endPosition, patternLength);
     };
 
     const int requestedRhythm = params.getInt(kRhythm);
@@ -176,11 +189,13 @@ void PatternPlayer::playPattern(int frames) {
     if (reaches(phase, std::ceil(phase) - blockLength))
         skipFirstBlock = false;
 
+    // The block holds a bar end when one lies in (start, end].
+    const double inBar = wrapPhase(position, barLength);
+    const bool holdsBarEnd = span >= barLength || wrapPhase(endPosition, barLength) < inBar;
+
     // Rhythm and variation changes wait for the block that holds a bar end.
-    double inBar = std::fmod(phase, barLength);
-    if (reaches(inBar, windowStart) && inBar < barLength &&
-        (requestedRhythm != appliedRhythm || requestedSubRhythm != appliedSubRhythm ||
-         returnToRhythm)) {
+    if (holdsBarEnd && (requestedRhythm != appliedRhythm || requestedSubRhythm != appliedSubRhythm ||
+                        returnToRhythm)) {
         appliedRhythm = requestedRhythm;
         appliedSubRhythm = requestedSubRhythm;
         returnToRhythm = false;
@@ -190,8 +205,6 @@ void PatternPlayer::playPattern(int frames) {
 
     if (params.getInt(kFill) == 1 || fillDeferred) {
         params.setValue(kFill, 0.0f);
-        inBar = std::fmod(phase, barLength);
-        const bool holdsBarEnd = reaches(inBar, windowStart) && inBar < barLength;
         if (reaches(inBar, fillDeadline) && inBar < barLength && !fillDeferred) {
             fillDeferred = true; // too late in this bar: the next bar is the fill
         } else if (holdsBarEnd) {
@@ -208,23 +221,26 @@ void PatternPlayer::playPattern(int frames) {
         }
     }
 
-    if (!skipFirstBlock && current.pattern != nullptr) {
+    if (!skipFirstBlock && current.pattern != nullptr && span > 0.0) {
         const float humanize = params.getValue(kHumanize);
         const bool sideStick = params.getInt(kSnareSideStick) == 1;
+        // Each event is tested once per block, so a pattern shorter than the
+        // block plays each event at most once.
+        const bool wholePattern = span >= patternLength;
+        const bool wraps = endPhase < phase;
         for (const Event& event : current.pattern->events) {
-            double t = event.beat;
-            double low = t - blockLength;
-            double at = phase;
-            if (low < 0.0) {
-                low += patternLength;
-                t += patternLength;
-                if (reaches(phase, 0.0) &&
-                    (std::fabs(phase - blockLength) < reaches.epsilon || phase < blockLength))
-                    at = phase + patternLength;
-            }
-            if (!(reaches(at, low) && (t > at || (std::fabs(at - t) < reaches.epsilon && counter == 0))))
+            const double t = event.beat;
+            double distance; // beats from the block's start
+            if (counter == 0 && std::fabs(t - phase) < reaches.epsilon) {
+                distance = std::max(0.0, t - phase); // on the very first block's start
+            } else if (t > phase && (wholePattern || wraps || t <= endPhase)) {
+                distance = t - phase;
+            } else if ((wholePattern || wraps) && t <= phase && (wholePattern || t <= endPhase)) {
+                distance = t + patternLength - phase;
+            } else {
                 continue;
-            int offset = toSamples((t - at) * samplesPerBeat);
+            }
+            int offset = toSamples(distance * samplesPerBeat);
             const int shift = humanizer.offset(humanize, rate);
             if (shift >= 0 || -shift < offset)
                 offset += shift;
