@@ -91,11 +91,12 @@ void MidiInput::processEvent(int deltaFrames, std::uint8_t status, std::uint8_t 
         }
         if (data1 == kSustainController) {
             const int value = data2 & 0x7F;
-            if (value == 127) {
+            if (value == 127 && !sustainDown) {
                 sustainDown = true;
+                host.onSustainChanged(true);
             } else if (value < 64 && sustainDown) {
                 sustainDown = false;
-                host.onSustainReleased();
+                host.onSustainChanged(false);
             }
         }
     }

@@ -18,9 +18,9 @@ class MidiInput {
     class Host {
       public:
         virtual void noteOn(int channel, int note, int velocity, int offset) = 0;
-        // The sustain pedal went up after being down: voices choked while it
-        // was down may now be released.
-        virtual void onSustainReleased() = 0;
+        // The sustain pedal went down (true) or up (false). On the way up
+        // the voices choked while it was down may be released.
+        virtual void onSustainChanged(bool down) = 0;
 
       protected:
         ~Host() = default;

@@ -91,3 +91,51 @@ TEST(LongPlaybackTest, HostClockKeepsEveryHitOnce) {
 
 } // namespace
 } // namespace bz::audio::test
+
+namespace bz::audio::test {
+namespace {
+
+// A fill pressed early in every other bar for an hour of internal clock:
+// each plays the rest of its bar and hands back at the bar end exactly once.
+TEST(LongPlaybackTest, FillsKeepTheirBarsForAnHour) {
+    PluginAudioData params;
+    FakeHost host(params);
+    host.rate = 44100.0f;
+    host.hostTempo = 97.0;
+    ScriptedRandom random;
+    std::vector<Rhythm> rhythms = {makeRhythm({beatPattern(4.0, 36, false)}, {beatPattern(4.0, 50)})};
+    params.setValue(kSubRhythm, 0.0f);
+    params.setValue(kSubAttack, 0.0f);
+    params.setValue(kHumanize, 0.0f);
+    PatternPlayer player(host, params, rhythms, &random);
+    const double samplesPerBar = 4 * 44100.0 * 60.0 / 97.0;
+    const int frames = 441;
+    std::int64_t fills = 0, wrongHits = 0;
+    std::int64_t lastBar = -1;
+    for (std::int64_t now = 0; now < 3600LL * 44100; now += frames) {
+        const auto bar = static_cast<std::int64_t>(now / samplesPerBar);
+        const double inBar = now - bar * samplesPerBar;
+        if (bar % 2 == 1 && bar != lastBar && inBar > samplesPerBar / 4) {
+            params.setValue(kFill, 1.0f);
+            lastBar = bar;
+            ++fills;
+        }
+        host.blockStart = now;
+        host.hits.clear();
+        player.playPattern(frames);
+        for (const Hit& hit : host.hits) {
+            // Fill notes only on beats 2 and 3 of odd bars, variation elsewhere.
+            const auto hitBar = static_cast<std::int64_t>(std::floor((hit.time + 20) / samplesPerBar));
+            const int beat = static_cast<int>((hit.time + 20 - hitBar * samplesPerBar) / (samplesPerBar / 4));
+            const bool fillExpected = hitBar % 2 == 1 && beat >= 2;
+            wrongHits += (hit.note >= 50) != fillExpected;
+        }
+    }
+    std::printf("fills over an hour: %lld presses, %lld hits from the wrong pattern, %d fill ends\n",
+                static_cast<long long>(fills), static_cast<long long>(wrongHits), host.fillEnds);
+    EXPECT_EQ(wrongHits, 0);
+    EXPECT_EQ(host.fillEnds, fills);
+}
+
+} // namespace
+} // namespace bz::audio::test

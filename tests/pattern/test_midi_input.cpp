@@ -24,9 +24,9 @@ class RecordingHost : public MidiInput::Host {
     void noteOn(int channel, int note, int velocity, int offset) override {
         notes.push_back({channel, note, velocity, offset});
     }
-    void onSustainReleased() override { ++releases; }
+    void onSustainChanged(bool down) override { pedal.push_back(down); }
     std::vector<Note> notes;
-    int releases = 0;
+    std::vector<bool> pedal;
 };
 
 struct Message {
@@ -101,14 +101,12 @@ TEST_F(MidiInputTest, SustainPedalGoesDownAt127AndUpBelow64) {
     EXPECT_FALSE(input.isSustainDown());
     send({{0, 0xB0, 64, 127}});
     EXPECT_TRUE(input.isSustainDown());
-    send({{0, 0xB0, 64, 100}}); // half pedal: no change
+    send({{0, 0xB0, 64, 100}, {0, 0xB0, 64, 127}}); // half pedal, repeat: no change
     EXPECT_TRUE(input.isSustainDown());
-    EXPECT_EQ(host.releases, 0);
     send({{0, 0xB0, 64, 0}});
     EXPECT_FALSE(input.isSustainDown());
-    EXPECT_EQ(host.releases, 1);
     send({{0, 0xB0, 64, 0}}); // already up
-    EXPECT_EQ(host.releases, 1);
+    EXPECT_EQ(host.pedal, (std::vector<bool>{true, false}));
     EXPECT_TRUE(host.notes.empty());
 }
 

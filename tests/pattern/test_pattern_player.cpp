@@ -1,6 +1,8 @@
 #include "PlayerFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace bz::audio::test {
 namespace {
@@ -161,6 +163,28 @@ TEST_F(FillTest, StoppingDuringAFillKeepsItForTheRestart) {
     EXPECT_EQ(timeline(), expected);
 }
 
+TEST_F(FillTest, BarEndOnABlockBoundaryIsTakenOnceAtAnOddTempo) {
+    // 125 bpm at 48 kHz: a bar is exactly 180 blocks of 512, and positions
+    // from the host's sample position are inexact in binary.
+    host.rate = 48000.0f;
+    host.hostTempo = 125.0;
+    host.hostPlaying = true;
+    const std::int64_t beat = 23040;
+    for (int bar = 0; bar < 3; ++bar) {
+        play(4 * beat - beat / 4 - (now % (4 * beat)), 512); // into the last quarter-second
+        setInt(kFill, 1);
+        play(4 * beat + beat / 2 - (now % (4 * beat)) + 4 * beat, 512); // half a beat into the next-but-one bar
+        std::vector<int> notes;
+        for (const Hit& hit : host.hits)
+            notes.push_back(hit.note);
+        host.hits.clear();
+        SCOPED_TRACE(bar);
+        // The rest of this bar, the whole fill bar, then the variation.
+        EXPECT_EQ(std::vector<int>(notes.end() - 5, notes.end()), (std::vector<int>{50, 51, 52, 53, 36}));
+        EXPECT_EQ(host.fillEnds, bar + 1);
+    }
+}
+
 TEST_F(PlayerTest, FillOfARhythmWithoutFillsIsDropped) {
     start({makeRhythm({beatPattern(4.0, 36, false)})});
     play(kBeat, 512);
@@ -252,6 +276,31 @@ TEST_F(PlayerTest, UnusableTempoOrRatePlacesNothing) {
     host.rate = 0.0f;
     play(kBeat, 512);
     EXPECT_TRUE(host.hits.empty());
+}
+
+} // namespace
+} // namespace bz::audio::test
+
+namespace bz::audio::test {
+namespace {
+
+TEST(HumanizerTest, SharedGeneratorDrawsInRangeFromSeveralThreads) {
+    auto draws = [] {
+        Humanizer humanizer;
+        double low = 1.0, high = -1.0;
+        for (int i = 0; i < 20000; ++i) {
+            const double r = humanizer.draw();
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+        EXPECT_GE(low, -0.05);
+        EXPECT_LT(high, 0.05);
+        EXPECT_LT(low, -0.049);
+        EXPECT_GT(high, 0.049);
+    };
+    std::thread other(draws);
+    draws();
+    other.join();
 }
 
 } // namespace
