@@ -5,13 +5,19 @@
 #include "platform/Paths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace bz {
 
 namespace {
 
+// A folder opens for reading on some systems but holds no rhythm: only a
+// regular file (or a link to one) counts.
 bool canOpen(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::FILE* probe = std::fopen(path.c_str(), "r");
     if (probe == nullptr)
         return false;

@@ -12,7 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
+        for (std::uint8_t b : p)
+            out.push_back(b);
     return out;
 }
 
@@ -54,8 +55,7 @@ inline Bytes endOfTrack(std::uint32_t delta = 0) { return cat({vlq(delta), {0xFF
 inline Bytes file(std::initializer_list<Bytes> tracks) {
     Bytes out = header(1, std::uint16_t(tracks.size()), 480);
     for (const Bytes& t : tracks) {
-        Bytes chunk = track(t);
-        out.insert(out.end(), chunk.begin(), chunk.end());
+        out = cat({out, track(t)});
     }
     return out;
 }

@@ -61,6 +61,15 @@ TEST(RhythmLoader, MissingFileMovesLaterRhythmsUp) {
     EXPECT_EQ(rhythms[34].variations.patterns.at(0).events.at(0).note, 35);
 }
 
+TEST(RhythmLoader, FolderInPlaceOfAFileIsSkipped) {
+    smf::TempFolder folder;
+    std::filesystem::create_directory(folder.path / fileFor(0));
+    folder.write(fileFor(1), smf::file({cat({smf::noteOn(0, 1, 36, 100), smf::endOfTrack()})}));
+    std::vector<bz::Rhythm> rhythms;
+    bz::loadRhythms(rhythms, folder.path.string());
+    EXPECT_EQ(rhythms.size(), 1u);
+}
+
 TEST(RhythmLoader, BrokenFileEndsTheLoadWithItsCode) {
     smf::TempFolder folder;
     folder.write(fileFor(0), smf::file({cat({smf::noteOn(0, 1, 36, 100), smf::endOfTrack()})}));
