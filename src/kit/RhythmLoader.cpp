@@ -1,5 +1,6 @@
 #include "kit/RhythmLoader.h"
 
+#include "data/Config.h"
 #include "kit/KdrMidiFileRead.h"
 #include "kit/RhythmCatalogue.h"
 #include "platform/Paths.h"
@@ -51,5 +52,7 @@ void loadRhythms(std::vector<Rhythm>& out, const std::string& dataFolder) {
             makeRhythm(std::move(reader.patterns()), reader.numerator(), reader.denominator()));
     }
 }
+
+void loadRhythms(std::vector<Rhythm>& out) { loadRhythms(out, readDataFolder()); }
 
 } // namespace bz

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using smf::Bytes;
 using smf::cat;
 
@@ -82,4 +84,17 @@ TEST(RhythmLoader, BrokenFileEndsTheLoadWithItsCode) {
         EXPECT_EQ(code, 111);
     }
     EXPECT_EQ(rhythms.size(), 1u);
+}
+
+TEST(RhythmLoader, DataFolderComesFromTheConfiguration) {
+    smf::TempFolder folder;
+    folder.write(fileFor(3), smf::file({cat({smf::noteOn(0, 1, 50, 100), smf::endOfTrack()})}));
+    const std::string ini = "DataFolder=" + folder.path.string() + "\n";
+    folder.write("kdr.ini", Bytes(ini.begin(), ini.end()));
+    ::setenv("KDR_CONFIG", (folder.path / "kdr.ini").c_str(), 1);
+    std::vector<bz::Rhythm> rhythms;
+    bz::loadRhythms(rhythms);
+    ::unsetenv("KDR_CONFIG");
+    ASSERT_EQ(rhythms.size(), 1u);
+    EXPECT_EQ(rhythms[0].variations.patterns.at(0).events.at(0).note, 50);
 }
