@@ -6,7 +6,8 @@
 namespace bz::audio {
 
 int CompiledOutput::playedNote(int incomingNote) const {
-    return (kind == OutputEntry::kNote || kind == OutputEntry::kNoteAndVelocity) ? note : incomingNote;
+    return (kind == OutputEntry::kNote || kind == OutputEntry::kNoteAndVelocity) ? note
+                                                                                 : incomingNote;
 }
 
 int CompiledOutput::playedVelocity(int incomingVelocity) const {
@@ -18,8 +19,7 @@ void FilterNode::add(const CompiledRule& rule, const CompiledOutput& output) {
     outputs.push_back(output);
 }
 
-template <typename Child>
-Child& FilterChildren<Child>::makeChild(std::uint8_t byte) {
+template <typename Child> Child& FilterChildren<Child>::makeChild(std::uint8_t byte) {
     if (!slots)
         slots = std::make_unique<std::array<std::unique_ptr<Child>, 256>>();
     std::unique_ptr<Child>& slot = (*slots)[byte];
@@ -76,7 +76,8 @@ void KeyMap::addRule(const InputRule& rule, const OutputEntry& output) {
     node->add(compiledRule, compiledOutput);
 }
 
-const FilterNode* KeyMap::findNode(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) const {
+const FilterNode* KeyMap::findNode(std::uint8_t status, std::uint8_t data1,
+                                   std::uint8_t data2) const {
     const StatusFilter* statusNode = statusTable[status].get();
     if (statusNode == nullptr)
         return nullptr;

@@ -29,9 +29,9 @@ struct InputRule {
 // What a rule produces.
 struct OutputEntry {
     enum Kind : int {
-        kIncoming = 0,         // any kind but the two below: the incoming note and velocity
-        kNote = 2,             // the entry's note with the incoming velocity
-        kNoteAndVelocity = 3,  // the entry's note and velocity
+        kIncoming = 0,        // any kind but the two below: the incoming note and velocity
+        kNote = 2,            // the entry's note with the incoming velocity
+        kNoteAndVelocity = 3, // the entry's note and velocity
     };
     std::vector<std::string> conditions; // all must be active
     int kind = kIncoming;
@@ -74,8 +74,7 @@ class FilterNode {
 };
 
 // 256 child slots, one per byte value, allocated on the first child.
-template <typename Child>
-class FilterChildren {
+template <typename Child> class FilterChildren {
   public:
     const Child* child(std::uint8_t byte) const { return slots ? (*slots)[byte].get() : nullptr; }
     bool hasChildren() const { return slots != nullptr; }
@@ -118,8 +117,7 @@ class KeyMap {
     // Calls `visit` (const CompiledOutput&) for each output of the node whose
     // conditions are all active, in stored order; returns how many. Audio
     // thread.
-    template <typename Visit>
-    int collectOutputs(const FilterNode& node, Visit&& visit) const {
+    template <typename Visit> int collectOutputs(const FilterNode& node, Visit&& visit) const {
         int collected = 0;
         for (const CompiledOutput& output : node.getOutputs()) {
             if ((output.conditions & ~activeStates) != 0)

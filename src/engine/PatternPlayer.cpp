@@ -98,9 +98,9 @@ bool PatternPlayer::selectPattern(bool variation) {
         fillPlaying.store(true, std::memory_order_relaxed);
     // An empty variation group keeps its time signature and plays nothing.
     const std::size_t count = std::min<std::size_t>(group.patterns.size(), kMaxPatterns - 1);
-    const int pattern = count == 0 ? kMaxPatterns - 1
-                                   : clampIndex(params.getInt(variation ? kSubRhythm : kSubAttack),
-                                                count);
+    const int pattern = count == 0
+                            ? kMaxPatterns - 1
+                            : clampIndex(params.getInt(variation ? kSubRhythm : kSubAttack), count);
     selection.store(encode(rhythm, !variation, pattern), std::memory_order_relaxed);
     return true;
 }
@@ -156,9 +156,8 @@ void PatternPlayer::playPattern(int frames) {
     // single-precision clock has become.
     const double beatsPerSecond = bpm / 60.0;
     auto positionAt = [&](std::int64_t count, double hostSamples) {
-        return hostPlaying
-                   ? (hostSamples / rate) * beatsPerSecond
-                   : static_cast<double>(static_cast<float>(count) / rate) * beatsPerSecond;
+        return hostPlaying ? (hostSamples / rate) * beatsPerSecond
+                           : static_cast<double>(static_cast<float>(count) / rate) * beatsPerSecond;
     };
     const double hostSamples = hostPlaying ? host.hostSamplePosition() : 0.0;
     const double position = positionAt(counter, hostSamples);
@@ -167,7 +166,8 @@ void PatternPlayer::playPattern(int frames) {
 
     Current current = resolve();
     const double barLength = barLengthOf(current.group);
-    const double blockLength = static_cast<double>(static_cast<float>(frames) / rate) * beatsPerSecond;
+    const double blockLength =
+        static_cast<double>(static_cast<float>(frames) / rate) * beatsPerSecond;
     const double samplesPerBeat = static_cast<double>(rate * 60.0f) / bpm;
     const Reach reaches{(beatsPerSecond / rate) * 0.5};
     const double fillDeadline = barLength - 0.25 * beatsPerSecond;
@@ -194,8 +194,8 @@ void PatternPlayer::playPattern(int frames) {
     const bool holdsBarEnd = span >= barLength || wrapPhase(endPosition, barLength) < inBar;
 
     // Rhythm and variation changes wait for the block that holds a bar end.
-    if (holdsBarEnd && (requestedRhythm != appliedRhythm || requestedSubRhythm != appliedSubRhythm ||
-                        returnToRhythm)) {
+    if (holdsBarEnd && (requestedRhythm != appliedRhythm ||
+                        requestedSubRhythm != appliedSubRhythm || returnToRhythm)) {
         appliedRhythm = requestedRhythm;
         appliedSubRhythm = requestedSubRhythm;
         returnToRhythm = false;

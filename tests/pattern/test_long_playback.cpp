@@ -14,7 +14,7 @@ struct GridReport {
     std::int64_t hits = 0;
     std::int64_t missed = 0;
     std::int64_t doubled = 0;
-    double maxDrift = 0.0;   // samples, either way
+    double maxDrift = 0.0; // samples, either way
     double firstMinute = 0.0;
 };
 
@@ -67,10 +67,11 @@ TEST(LongPlaybackTest, InternalClockDriftOverAnHour) {
     };
     for (const Case c : {Case{120.0, 512}, Case{97.0, 441}, Case{133.0, 256}}) {
         const GridReport r = measure(c.bpm, c.frames, 3600.0, false);
-        std::printf("internal clock %.0f bpm, %d-frame blocks, 1 h: %lld hits, max drift %.2f samples "
-                    "(first minute %.2f), %lld missed, %lld doubled\n",
-                    c.bpm, c.frames, static_cast<long long>(r.hits), r.maxDrift, r.firstMinute,
-                    static_cast<long long>(r.missed), static_cast<long long>(r.doubled));
+        std::printf(
+            "internal clock %.0f bpm, %d-frame blocks, 1 h: %lld hits, max drift %.2f samples "
+            "(first minute %.2f), %lld missed, %lld doubled\n",
+            c.bpm, c.frames, static_cast<long long>(r.hits), r.maxDrift, r.firstMinute,
+            static_cast<long long>(r.missed), static_cast<long long>(r.doubled));
         EXPECT_EQ(r.missed, 0);
         EXPECT_EQ(r.doubled, 0);
         EXPECT_LT(r.maxDrift, 0.0005 * 44100); // half a millisecond
@@ -80,9 +81,9 @@ TEST(LongPlaybackTest, InternalClockDriftOverAnHour) {
 TEST(LongPlaybackTest, HostClockKeepsEveryHitOnce) {
     for (const double bpm : {120.0, 125.0, 97.0}) {
         const GridReport r = measure(bpm, 512, 600.0, true);
-        std::printf("host clock %.0f bpm, 10 min: max drift %.2f samples, %lld missed, %lld doubled\n",
-                    bpm, r.maxDrift, static_cast<long long>(r.missed),
-                    static_cast<long long>(r.doubled));
+        std::printf(
+            "host clock %.0f bpm, 10 min: max drift %.2f samples, %lld missed, %lld doubled\n", bpm,
+            r.maxDrift, static_cast<long long>(r.missed), static_cast<long long>(r.doubled));
         EXPECT_EQ(r.missed, 0);
         EXPECT_EQ(r.doubled, 0);
         EXPECT_LE(r.maxDrift, 1.0);
@@ -103,7 +104,8 @@ TEST(LongPlaybackTest, FillsKeepTheirBarsForAnHour) {
     host.rate = 44100.0f;
     host.hostTempo = 97.0;
     ScriptedRandom random;
-    std::vector<Rhythm> rhythms = {makeRhythm({beatPattern(4.0, 36, false)}, {beatPattern(4.0, 50)})};
+    std::vector<Rhythm> rhythms = {
+        makeRhythm({beatPattern(4.0, 36, false)}, {beatPattern(4.0, 50)})};
     params.setValue(kSubRhythm, 0.0f);
     params.setValue(kSubAttack, 0.0f);
     params.setValue(kHumanize, 0.0f);
@@ -125,14 +127,17 @@ TEST(LongPlaybackTest, FillsKeepTheirBarsForAnHour) {
         player.playPattern(frames);
         for (const Hit& hit : host.hits) {
             // Fill notes only on beats 2 and 3 of odd bars, variation elsewhere.
-            const auto hitBar = static_cast<std::int64_t>(std::floor((hit.time + 20) / samplesPerBar));
-            const int beat = static_cast<int>((hit.time + 20 - hitBar * samplesPerBar) / (samplesPerBar / 4));
+            const auto hitBar =
+                static_cast<std::int64_t>(std::floor((hit.time + 20) / samplesPerBar));
+            const int beat =
+                static_cast<int>((hit.time + 20 - hitBar * samplesPerBar) / (samplesPerBar / 4));
             const bool fillExpected = hitBar % 2 == 1 && beat >= 2;
             wrongHits += (hit.note >= 50) != fillExpected;
         }
     }
-    std::printf("fills over an hour: %lld presses, %lld hits from the wrong pattern, %d fill ends\n",
-                static_cast<long long>(fills), static_cast<long long>(wrongHits), host.fillEnds);
+    std::printf(
+        "fills over an hour: %lld presses, %lld hits from the wrong pattern, %d fill ends\n",
+        static_cast<long long>(fills), static_cast<long long>(wrongHits), host.fillEnds);
     EXPECT_EQ(wrongHits, 0);
     EXPECT_EQ(host.fillEnds, fills);
 }

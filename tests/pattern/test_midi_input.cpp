@@ -16,7 +16,8 @@ struct Note {
 };
 
 void PrintTo(const Note& n, std::ostream* os) {
-    *os << "{ch " << n.channel << " note " << n.note << " vel " << n.velocity << " @" << n.offset << "}";
+    *os << "{ch " << n.channel << " note " << n.note << " vel " << n.velocity << " @" << n.offset
+        << "}";
 }
 
 class RecordingHost : public MidiInput::Host {
@@ -60,13 +61,18 @@ TEST_F(MidiInputTest, KeyMapsTranslateNotes) {
         {"map 1 before any foot controller", 1, {{0, 0x90, 22, 70}}, {{0, 22, 70, 0}}},
         {"pedal closed", 1, {{0, 0xB0, 4, 100}, {3, 0x90, 26, 80}}, {{0, 42, 80, 3}}},
         {"pedal open", 1, {{0, 0xB0, 4, 10}, {0, 0x90, 26, 80}}, {{0, 46, 80, 0}}},
-        {"pedal boundaries", 1,
+        {"pedal boundaries",
+         1,
          {{0, 0xB0, 4, 63}, {0, 0x90, 42, 1}, {0, 0xB0, 4, 64}, {0, 0x90, 46, 2}},
          {{0, 46, 1, 0}, {0, 42, 2, 0}}},
-        {"foot controller on any channel", 1, {{0, 0xB5, 4, 127}, {0, 0x93, 22, 50}}, {{3, 42, 50, 0}}},
+        {"foot controller on any channel",
+         1,
+         {{0, 0xB5, 4, 127}, {0, 0x93, 22, 50}},
+         {{3, 42, 50, 0}}},
         {"snare rim pad", 1, {{0, 0x90, 40, 77}}, {{0, 38, 77, 0}}},
         {"unmapped note passes", 1, {{0, 0x90, 36, 77}}, {{0, 36, 77, 0}}},
-        {"other mapped notes", 1,
+        {"other mapped notes",
+         1,
          {{0, 0x90, 27, 1}, {0, 0x90, 33, 2}, {0, 0x90, 57, 3}, {0, 0x90, 58, 4}},
          {{0, 41, 1, 0}, {0, 56, 2, 0}, {0, 52, 3, 0}, {0, 41, 4, 0}}},
         {"velocity 0 and note-off ignored", 1, {{0, 0x90, 40, 0}, {0, 0x80, 40, 64}}, {}},

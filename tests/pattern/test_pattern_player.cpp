@@ -12,11 +12,12 @@ using Timeline = std::vector<std::pair<std::int64_t, int>>;
 TEST_F(PlayerTest, InternalClockPlaysEveryHitOnItsSample) {
     // Beats 0, 1, 2.5 and 3.75 of a one-bar pattern; 512-frame blocks are
     // 1/32 beat, so beat 1 lies exactly on a block end.
-    start({makeRhythm({makePattern(4.0, {{0.0, 36, 100}, {1.0, 38, 90}, {2.5, 42, 80}, {3.75, 46, 70}})})});
+    start({makeRhythm(
+        {makePattern(4.0, {{0.0, 36, 100}, {1.0, 38, 90}, {2.5, 42, 80}, {3.75, 46, 70}})})});
     play(8 * kBeat, 512);
-    const Timeline expected = {{0, 36},          {kBeat, 38},          {5 * kBeat / 2, 42},
-                               {15 * kBeat / 4, 46}, {4 * kBeat, 36},  {5 * kBeat, 38},
-                               {13 * kBeat / 2, 42}, {31 * kBeat / 4, 46}};
+    const Timeline expected = {
+        {0, 36},         {kBeat, 38},     {5 * kBeat / 2, 42},  {15 * kBeat / 4, 46},
+        {4 * kBeat, 36}, {5 * kBeat, 38}, {13 * kBeat / 2, 42}, {31 * kBeat / 4, 46}};
     EXPECT_EQ(timeline(), expected);
     for (const Hit& hit : host.hits) {
         EXPECT_EQ(hit.channel, 0);
@@ -113,8 +114,8 @@ class FillTest : public PlayerTest {
 TEST_F(FillTest, EarlyFillPlaysToTheBarEnd) {
     pressFillAt(5.25); // more than a quarter-second (half a beat) before beat 8
     play(13 * kBeat - now, 512);
-    const Timeline expected = {{5 * kBeat, 36}, {6 * kBeat, 52}, {7 * kBeat, 53},
-                               {8 * kBeat, 36}, {9 * kBeat, 36}, {10 * kBeat, 36},
+    const Timeline expected = {{5 * kBeat, 36},  {6 * kBeat, 52}, {7 * kBeat, 53},
+                               {8 * kBeat, 36},  {9 * kBeat, 36}, {10 * kBeat, 36},
                                {11 * kBeat, 36}, {12 * kBeat, 36}};
     EXPECT_EQ(timeline(5 * kBeat), expected);
     EXPECT_EQ(params.getInt(kFill), 0);
@@ -173,14 +174,16 @@ TEST_F(FillTest, BarEndOnABlockBoundaryIsTakenOnceAtAnOddTempo) {
     for (int bar = 0; bar < 3; ++bar) {
         play(4 * beat - beat / 4 - (now % (4 * beat)), 512); // into the last quarter-second
         setInt(kFill, 1);
-        play(4 * beat + beat / 2 - (now % (4 * beat)) + 4 * beat, 512); // half a beat into the next-but-one bar
+        play(4 * beat + beat / 2 - (now % (4 * beat)) + 4 * beat,
+             512); // half a beat into the next-but-one bar
         std::vector<int> notes;
         for (const Hit& hit : host.hits)
             notes.push_back(hit.note);
         host.hits.clear();
         SCOPED_TRACE(bar);
         // The rest of this bar, the whole fill bar, then the variation.
-        EXPECT_EQ(std::vector<int>(notes.end() - 5, notes.end()), (std::vector<int>{50, 51, 52, 53, 36}));
+        EXPECT_EQ(std::vector<int>(notes.end() - 5, notes.end()),
+                  (std::vector<int>{50, 51, 52, 53, 36}));
         EXPECT_EQ(host.fillEnds, bar + 1);
     }
 }
@@ -257,13 +260,15 @@ TEST_F(PlayerTest, EmptyPatternPlaysNothingButBarEndsGoOn) {
 TEST_F(PlayerTest, PatternOfLengthZeroRepeatsEveryBar) {
     // All notes at beat 0 give a length of 0; the pattern still keeps time
     // and rhythm changes still happen.
-    start({makeRhythm({makePattern(0.0, {{0.0, 36, 100}})}), makeRhythm({beatPattern(4.0, 60, false)})});
+    start({makeRhythm({makePattern(0.0, {{0.0, 36, 100}})}),
+           makeRhythm({beatPattern(4.0, 60, false)})});
     play(kBeat, 512);
     setInt(kRhythm, 1);
     player->parameterChanged(kRhythm);
     play(7 * kBeat, 512);
-    EXPECT_EQ(timeline(), (Timeline{{0, 36}, {4 * kBeat, 60}, {5 * kBeat, 60}, {6 * kBeat, 60},
-                                    {7 * kBeat, 60}}));
+    EXPECT_EQ(
+        timeline(),
+        (Timeline{{0, 36}, {4 * kBeat, 60}, {5 * kBeat, 60}, {6 * kBeat, 60}, {7 * kBeat, 60}}));
 }
 
 TEST_F(PlayerTest, UnusableTempoOrRatePlacesNothing) {
