@@ -135,12 +135,8 @@ struct KitVoicing {
 void addKit(Builder& b, const KitVoicing& kv, double scale = 1.0) {
     for (const Stroke& s : cycleStrokes(b.rhythm)) {
         int v = int(strokeVelocity(b.rhythm, s) * scale);
-        switch (s.kind) {
-        case 'D': b.hit(s.beat, kv.doum, v); break;
-        case 'T': b.hit(s.beat, kv.tek, v); break;
-        case 'S': b.hit(s.beat, kv.slap, v); break;
-        case 'K': if (kv.ka) b.hit(s.beat, kv.ka, kv.kaVelocity); break;
-        }
+        int n = s.kind == 'D' ? kv.doum : s.kind == 'T' ? kv.tek : s.kind == 'S' ? kv.slap : kv.ka;
+        if (n) b.hit(s.beat, n, s.kind == 'K' ? kv.kaVelocity : v); // 0: the stroke is left out
     }
 }
 

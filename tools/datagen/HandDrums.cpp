@@ -43,9 +43,13 @@ Mono darbukaDoum(double f0, double v, Random& random) {
                       0.28 / (1.0 + 0.8 * k), 0.05 * v, 0.02, 0.3 * k, attack});
     // The goblet's air resonance, below the head.
     addMode(out, {f0 * 0.72, 0.3, 0.12, 0.0, 0.01, 0.0, 0.004});
-    // Palm contact.
+    // Palm contact, and on a hard stroke the fingers' snap on the head.
     addBandNoise(out, random, 0.25 * (0.3 + 0.7 * v), 0.0005, 0.004,
                  Biquad::lowPass(900.0 + 1500.0 * v, 0.7));
+    addBandNoise(out, random, 0.35 * v * v, 0.0002, 0.002, Biquad::bandPass(2600.0, 0.9));
+    const double upper[] = {4.2, 5.3, 6.6};
+    for (int k = 0; k < 3; ++k)
+        addMode(out, {f0 * upper[k], 0.12 * v * v, 0.05, 0.0, 0.01, 0.9 * k, attack});
     return out;
 }
 
@@ -123,9 +127,10 @@ Mono jingles(const std::string& seedName, int pairs, double v, Random& random) {
             std::size_t start = framesFor(random.uniform(0.0, 0.012 + 0.03 * (1 - v)) + c * 0.018);
             double level = (0.3 + 0.7 * v) * random.uniform(0.5, 1.0) / (1 + c);
             std::vector<Partial> hit = partials;
-            for (Partial& p : hit) p.amp *= level * 0.35;
+            for (Partial& p : hit) // a hard shake excites the highest modes more
+                p.amp *= level * 0.35 * (p.freq > 8000.0 ? 0.25 + 0.75 * v : 1.0);
             addPartials(out, hit, start);
-            addBandNoise(out, random, level * 0.35, 0.0001, 0.002, Biquad::highPass(5000.0, 0.7),
+            addBandNoise(out, random, level * 0.35 * v, 0.0001, 0.002, Biquad::highPass(5000.0, 0.7),
                          start);
         }
     }

@@ -38,15 +38,15 @@ std::vector<SoundDef> drumSounds(const DrumStyle& s) {
                       [s](double v, Random& r) { return metal(s.closedHat, v, r); }});
     sounds.push_back({"HatPedal", "HiHat Pedal", 4, {44}, 0.16, -0.45, 0.25, 0.35, T::Metal, false,
                       [s](double v, Random& r) { return pedalHat(s.closedHat, v, r); }});
-    sounds.push_back({"HatOpen", "HiHat Open", 4, {46}, 0.25, -0.45, 0.25, 1.2, T::Metal, false,
+    sounds.push_back({"HatOpen", "HiHat Open", 4, {46}, 0.25, -0.45, 0.25, 1.0, T::Metal, false,
                       [s](double v, Random& r) { return metal(s.openHat, v, r); }});
-    sounds.push_back({"Ride", "Ride", 5, {51, 59}, 0.22, 0.45, 0.3, 2.3, T::Metal, false,
+    sounds.push_back({"Ride", "Ride", 5, {51, 59}, 0.22, 0.45, 0.3, 2.1, T::Metal, false,
                       [s](double v, Random& r) { return metal(s.ride, v, r); }});
     sounds.push_back({"RideBell", "Ride Bell", 5, {53}, 0.24, 0.45, 0.3, 2.1, T::Metal, false,
                       [s](double v, Random& r) { return rideBell(s.ride, s.bell, v, r); }});
     sounds.push_back({"Crash", "Crash", 6, {49}, 0.33, -0.35, 0.35, 2.3, T::Metal, false,
                       [s](double v, Random& r) { return metal(s.crash, v, r); }});
-    sounds.push_back({"Crash2", "Crash 2", 6, {57}, 0.33, 0.3, 0.35, 2.5, T::Metal, false,
+    sounds.push_back({"Crash2", "Crash 2", 6, {57}, 0.33, 0.3, 0.35, 2.2, T::Metal, false,
                       [s](double v, Random& r) { return metal(s.crash2, v, r); }});
     sounds.push_back({"China", "China", 6, {52}, 0.33, 0.55, 0.35, 1.8, T::Metal, false,
                       [s](double v, Random& r) { return metal(s.china, v, r); }});
@@ -157,7 +157,7 @@ std::vector<SoundDef> buildPercussion() {
          [](double v, Random& r) { return clap(v, r); }},
         {"Riq", "Riq Jingles", 8, {54}, 0.22, 0.25, 0.3, 0.6, T::Hand, false,
          [](double v, Random& r) { return jingles("riq", 5, v, r); }},
-        {"DefDoum", "Def Doum", 8, {56}, 0.40, 0.25, 0.2, 0.8, T::Hand, false,
+        {"DefDoum", "Def Doum", 8, {56}, 0.40, 0.25, 0.2, 0.7, T::Hand, false,
          [](double v, Random& r) { return frameDoum(78.0, 0.32, v, r); }},
         {"DefTek", "Def Tek", 8, {65}, 0.28, 0.25, 0.2, 0.35, T::Hand, false,
          [](double v, Random& r) { return frameTek(160.0, v, r); }},
@@ -169,13 +169,13 @@ std::vector<SoundDef> buildPercussion() {
              return out;
          }},
         // The "+" kits' extended set.
-        {"DohollaDoum", "Doholla Doum", 7, {69}, 0.44, -0.35, 0.2, 0.8, T::Hand, true,
+        {"DohollaDoum", "Doholla Doum", 7, {69}, 0.44, -0.35, 0.2, 0.7, T::Hand, true,
          [](double v, Random& r) { return darbukaDoum(72.0, v, r); }},
         {"DohollaTek", "Doholla Tek", 7, {70}, 0.33, -0.35, 0.2, 0.5, T::Hand, true,
          [](double v, Random& r) { return darbukaTek(760.0, v, r); }},
-        {"Bendir", "Bendir", 8, {66}, 0.38, 0.4, 0.2, 0.8, T::Hand, true,
+        {"Bendir", "Bendir", 8, {66}, 0.38, 0.4, 0.2, 0.7, T::Hand, true,
          [](double v, Random& r) { return bendir(66.0, v, r); }},
-        {"Zills", "Zills", 8, {68}, 0.18, 0.15, 0.3, 1.3, T::Metal, true,
+        {"Zills", "Zills", 8, {68}, 0.18, 0.15, 0.3, 1.0, T::Metal, true,
          [](double v, Random& r) { return zills(v, r); }},
         {"ClapGroup", "Hand Claps", 8, {71}, 0.34, 0.0, 0.6, 0.5, T::Hand, true,
          [](double v, Random& r) {

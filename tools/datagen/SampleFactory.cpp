@@ -18,9 +18,12 @@ namespace bz::datagen {
 namespace {
 
 constexpr double kFloorDb = -66.0;   // inaudible under any hit of the kit
+// The room channels play at a fraction of the direct level (sends and the
+// global reverb at most 0.3 at the mixer's defaults), so they end earlier.
+constexpr double kRoomFloorDb = -58.0;
 // Brings a full kit at the mixer's default settings to about -6 dBFS.
 constexpr double kMasterLevel = 0.62;
-constexpr double kRoomExtra = 0.4;   // room tail kept after the longest direct sound
+constexpr double kRoomExtra = 0.3;   // room tail kept after the longest direct sound
 
 // Natural loudness of a hit at the top velocity of its range, relative to
 // the hardest hit.
@@ -54,8 +57,9 @@ SampleFactory::SampleFactory(std::string samplesFolder_, std::string debugWavFol
     : samplesFolder(std::move(samplesFolder_)), debugWavFolder(std::move(debugWavFolder_)),
       threads(std::max(1u, threads_)) {}
 
-void SampleFactory::write(const std::string& file, Stereo signal, SampleReport& report) const {
-    trimTail(signal, kFloorDb, 0.05);
+void SampleFactory::write(const std::string& file, Stereo signal, double floorDb,
+                          SampleReport& report) const {
+    trimTail(signal, floorDb, 0.05);
     std::vector<std::int32_t> left = toInt24(signal.left), right = toInt24(signal.right);
     writeSamplePair(samplesFolder + "/" + file, left.data(), right.data(), left.size(), 44100);
     if (!debugWavFolder.empty()) writeDebugWav(debugWavFolder + "/" + file + ".wav", left, right);
@@ -96,10 +100,10 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
             limitLength(wet, sound.maxSeconds + (sound.treatment == Treatment::Metal ? 0.0 : kRoomExtra));
             std::string file = roomFile(*family, large, sound, job.layer);
             if (keep) report.loudest[file] = wet;
-            write(file, std::move(wet), report);
+            write(file, std::move(wet), kRoomFloorDb, report);
         }
-    write(naturalFile, std::move(natural), report);
-    write(processedFile, std::move(mixed), report);
+    write(naturalFile, std::move(natural), kFloorDb, report);
+    write(processedFile, std::move(mixed), kFloorDb, report);
 }
 
 SampleReport SampleFactory::run() {

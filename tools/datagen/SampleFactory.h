@@ -28,7 +28,7 @@ public:
 private:
     struct Job;
     void runJob(const Job& job, SampleReport& report) const;
-    void write(const std::string& file, Stereo signal, SampleReport& report) const;
+    void write(const std::string& file, Stereo signal, double floorDb, SampleReport& report) const;
 
     std::string samplesFolder;
     std::string debugWavFolder;

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             std::size_t bytes = 0;
             for (const std::string& f : files) bytes += report.framesByFile.at(f) * 6;
             std::printf("  %-42s %6.1f MB, full-kit peak %5.1f dBFS\n", kit.name.c_str(),
-                        double(bytes) / (1024.0 * 1024.0), fullKitPeakDb(kit, report));
+                        double(bytes) / 1e6, fullKitPeakDb(kit, report));
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("kdr-datagen: done in %.1f s\n", seconds);
