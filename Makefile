@@ -1,5 +1,7 @@
 # Thin wrapper around CMake. Every target installs what is missing first.
 BUILD_DIR ?= build
+MAKEFLAGS += --no-print-directory
+export MAKEFLAGS
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
@@ -46,6 +48,13 @@ bench: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKDR_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/kdr_bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# Copies the bundle (plug-in file, data/, samples/) to the Linux VST folder.
+PREFIX ?= $(HOME)/.vst
+install: build
+	@mkdir -p "$(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum"
+	@cp -r $(BUILD_DIR)/BrenzoDarvelaDrum/. "$(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum/"
+	@echo "installed to $(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum"
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz
