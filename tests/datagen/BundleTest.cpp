@@ -1,12 +1,16 @@
 // Coverage rules of the generated data folder: every kit and its key map,
 // the notes that must sound, the velocity layers, the "Reverb" channels and
 // the sample files behind them.
+#include "kit/RhythmCatalogue.h"
+#include "kit/RhythmLoader.h"
 #include "kit/SetupData.h"
 #include "kit/SetupDataParseXml.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,13 +23,14 @@ namespace fs = std::filesystem;
 
 const fs::path kBundle = KDR_BUNDLE_DIR;
 
-const std::vector<std::string> kKitNames{
-    "Gretsch Renown Maple Natural",           "Istanbuldrums Natural",
-    "Gretsch Vintage Antique 1970 Natural",   "Gretsch Renown Maple Natural +",
-    "Istanbuldrums Natural +",                "Gretsch Vintage Antique 1970 Natural +",
-    "Gretsch Renown Maple Processed",         "Istanbuldrums Processed",
-    "Gretsch Vintage Antique 1970 Processed", "Gretsch Renown Maple Processed +",
-    "Istanbuldrums Processed +",              "Gretsch Vintage Antique 1970 Processed +"};
+const std::vector<std::string>& kitNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (int k = 0; k < bz::kKitNameCount; ++k) list.push_back(bz::kitName(k));
+        return list;
+    }();
+    return names;
+}
 
 class Bundle : public ::testing::Test {
 protected:
@@ -57,8 +62,8 @@ bz::SetupData* Bundle::setupData = nullptr;
 
 TEST_F(Bundle, EveryCatalogueKitHasEightInstrumentsAndAMapOfItsName) {
     const auto& kits = setupData->getKitData()->getKits();
-    EXPECT_EQ(kits.size(), kKitNames.size());
-    for (const std::string& name : kKitNames) {
+    EXPECT_EQ(kits.size(), kitNames().size());
+    for (const std::string& name : kitNames()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(setupData->getKitData()->hasKit(name));
         EXPECT_TRUE(setupData->getMapData()->hasMap(name));
@@ -76,7 +81,7 @@ TEST_F(Bundle, RequiredNotesPlayTheRightInstrument) {
         {48, 3}, {50, 3}, {42, 4}, {44, 4}, {46, 4}, {51, 5}, {59, 5}, {53, 5}, {49, 6},
         {57, 6}, {52, 6}, {55, 6}, {60, 7}, {61, 7}, {62, 7}, {63, 7}, {64, 7}, {39, 8},
         {54, 8}, {56, 8}, {65, 8}, {67, 8}};
-    for (const std::string& kit : kKitNames)
+    for (const std::string& kit : kitNames())
         for (auto [note, type] : notes) {
             std::vector<std::uint32_t> types;
             setupData->getType(kit, note, types);
@@ -86,8 +91,8 @@ TEST_F(Bundle, RequiredNotesPlayTheRightInstrument) {
 }
 
 TEST_F(Bundle, PlusKitsAddPercussionOnTopOfTheirPlainKit) {
-    for (std::size_t k = 0; k < kKitNames.size(); ++k) {
-        const std::string& name = kKitNames[k];
+    for (std::size_t k = 0; k < kitNames().size(); ++k) {
+        const std::string& name = kitNames()[k];
         if (name.back() != '+') continue;
         const bz::Map& plus = map(name);
         const bz::Map& plain = map(name.substr(0, name.size() - 2));
@@ -172,7 +177,7 @@ TEST_F(Bundle, EverySampleHasADirectAndAReverbChannelWithMatchingFiles) {
 }
 
 TEST_F(Bundle, EveryKitStaysUnderEightyMegabytes) {
-    for (const std::string& kit : kKitNames) {
+    for (const std::string& kit : kitNames()) {
         std::set<std::string> files;
         const bz::Map& keys = map(kit);
         for (std::size_t note = 0; note < keys.keys.size(); ++note) {
@@ -185,6 +190,35 @@ TEST_F(Bundle, EveryKitStaysUnderEightyMegabytes) {
         for (const std::string& f : files)
             bytes += 2 * readHeader(kBundle / "samples" / (f + "-L")).dataSize;
         EXPECT_LT(double(bytes), 80e6) << kit;
+    }
+}
+
+TEST_F(Bundle, EveryRhythmFileReadsIntoVariationsAndFillsWithTheCatalogueMeter) {
+    std::vector<bz::Rhythm> rhythms;
+    bz::loadRhythms(rhythms, kBundle.string());
+    ASSERT_EQ(rhythms.size(), std::size_t(bz::kRhythmCount));
+    for (int i = 0; i < bz::kRhythmCount; ++i) {
+        const bz::RhythmInfo& info = bz::rhythmInfo(i);
+        SCOPED_TRACE(info.name);
+        int numerator = 0, denominator = 0;
+        ASSERT_EQ(std::sscanf(info.timeSignature.c_str(), "%d/%d", &numerator, &denominator), 2);
+        const bz::Rhythm& r = rhythms[std::size_t(i)];
+        for (const bz::PatternGroup* group : {&r.variations, &r.fills}) {
+            EXPECT_EQ(group->patterns.size(), 24u);
+            EXPECT_EQ(group->numerator, numerator);
+            EXPECT_EQ(group->denominator, denominator);
+        }
+        double bar = numerator * 4.0 / denominator;
+        for (const bz::Pattern& p : r.variations.patterns) {
+            EXPECT_EQ(p.channel, 1);
+            EXPECT_EQ(p.length, r.variations.patterns.front().length) << "track " << p.track;
+            EXPECT_GT(p.length, 0.0);
+            EXPECT_DOUBLE_EQ(std::fmod(p.length, bar), 0.0);
+        }
+        for (const bz::Pattern& p : r.fills.patterns) {
+            EXPECT_EQ(p.channel, 2);
+            EXPECT_DOUBLE_EQ(p.length, bar) << "track " << p.track;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Composer.h"
 #include "Kits.h"
 #include "Mixing.h"
+#include "kit/RhythmCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,25 @@ TEST(Synthesis, ProcessedMixChangesTheSound) {
         double diff = 0.0;
         for (std::size_t i = 0; i < natural.frames(); ++i) diff += std::fabs(natural.left[i] - mixed.left[i]);
         EXPECT_GT(diff / double(natural.frames()), 0.005) << sound->id;
+    }
+}
+
+TEST(Composer, RhythmTableAgreesWithTheCatalogue) {
+    ASSERT_EQ(rhythms().size(), std::size_t(bz::kRhythmCount));
+    for (int i = 0; i < bz::kRhythmCount; ++i) {
+        const RhythmDef& r = rhythms()[std::size_t(i)];
+        const bz::RhythmInfo& info = bz::rhythmInfo(i);
+        EXPECT_EQ(r.name, info.name);
+        EXPECT_EQ(std::to_string(r.fileNumber), info.fileNumber);
+        EXPECT_EQ(std::to_string(r.tempoLow) + "-" + std::to_string(r.tempoHigh), info.tempoRange);
+        EXPECT_EQ(info.timeSignature.rfind(std::to_string(r.numerator) + "/" + std::to_string(r.denominator), 0), 0u)
+            << info.timeSignature;
+        int groupSum = 0;
+        for (int g : r.grouping) groupSum += g;
+        EXPECT_EQ(groupSum, r.numerator) << r.name;
+        double skeleton = 0.0;
+        for (const Segment& seg : r.skeleton) skeleton += seg.step * double(seg.strokes.size());
+        EXPECT_DOUBLE_EQ(skeleton, r.cycleBeats()) << r.name;
     }
 }
 
