@@ -45,6 +45,7 @@ demo: build
 	@$(BUILD_DIR)/tools/host/kdr-demo $(BUILD_DIR)/BrenzoDarvelaDrum/BrenzoDarvelaDrum.so
 
 bench: deps
+	@scripts/install-bench-deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKDR_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/kdr_bench_*; do echo "== $$b"; $$b || exit 1; done
