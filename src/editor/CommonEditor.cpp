@@ -211,7 +211,7 @@ void CommonEditor::applyParameter(int index, float value, bool fromHost) {
     Control* control = byParam[index];
     if (index == 0) {
         int rhythm = intValue(0);
-        EditorRhythm info = editorRhythm(rhythm);
+        const bz::RhythmInfo& info = editorRhythm(rhythm);
         tempoRangeLabel->setText(info.tempoRange);
         timeSignatureLabel->setText(info.timeSignature);
         variationDrag->setRhythm(rhythm);

@@ -120,8 +120,6 @@ TEST_F(Editor, ControlsShowTheHostsValues) {
 }
 
 TEST_F(Editor, RhythmShowsItsTempoRangeAndTimeSignature) {
-    if (!editorHasCatalogue())
-        GTEST_SKIP() << "the rhythm catalogue is not built in yet";
     fx.hostSets(17, 0.0f);
     fx.hostSets(0, 12 / 35.0f);
     EXPECT_EQ(fx.editor().getTempoRangeText(), "200-300");
@@ -167,8 +165,6 @@ TEST_F(Editor, VariationsAndFillsFollowEachOtherWhileLinked) {
 }
 
 TEST_F(Editor, RhythmLinkSetsTheKitOfTheRhythmsGroup) {
-    if (!editorHasCatalogue())
-        GTEST_SKIP() << "the rhythm catalogue is not built in yet";
     fx.hostSets(17, 0.0f);
     fx.hostSets(0, 2 / 35.0f); // "Chiftetelli", group 2
     fx.calls.clear();

@@ -27,9 +27,17 @@ using Clock = std::chrono::steady_clock;
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// One connection for the whole run: the server resets whenever its last
+// client leaves, and a connection made during a reset fails.
+// The drop target runs on a thread of its own, hence XInitThreads first.
+Display* hostDisplay() {
+    static Display* display = (XInitThreads(), XOpenDisplay(nullptr));
+    return display;
+}
+
 // The host's own window, as a host creates one for the editor.
 struct HostWindow {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = hostDisplay();
     Window window = 0;
 
     HostWindow(int x, int y, int width, int height) {
@@ -47,7 +55,7 @@ struct HostWindow {
     ~HostWindow() {
         if (display) {
             XDestroyWindow(display, window);
-            XCloseDisplay(display);
+            XSync(display, False);
         }
     }
     void* id() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window)); }
