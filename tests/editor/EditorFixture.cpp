@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "FontCacheRelease.h"
+
 #include <map>
 #include <mutex>
 
@@ -51,3 +53,5 @@ std::vector<HostCall> EditedEffect::automation() const {
             out.push_back(c);
     return out;
 }
+
+KDR_RELEASE_FONT_CACHES_AT_EXIT

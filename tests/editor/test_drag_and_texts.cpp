@@ -100,7 +100,7 @@ TEST(EditorConcurrency, ReportsAndParametersFromOtherThreadsWhileTheEditorWorks)
     });
     std::thread loader([&] {
         for (int i = 0; !stop.load(); ++i)
-            ed.onEvent(2, 0, i * 4096);
+            ed.onEvent(2, 0, (i % 100000) * 4096);
     });
     std::thread automation([&] {
         for (int i = 0; !stop.load(); ++i)

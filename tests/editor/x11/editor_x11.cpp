@@ -3,6 +3,7 @@
 // its own, calls idle, and sees the automation that clicks (made with
 // xdotool) cause. A drag from the variation label onto a small XDND drop
 // target of ours delivers the pattern file's URI.
+#include "../FontCacheRelease.h"
 #include "host/PluginHost.h"
 
 // gtest before Xlib, whose macros (None, Bool) clash with gtest's names.
@@ -302,3 +303,5 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
     pump(200);
     EXPECT_TRUE(automated(7, 1.0f));
 }
+
+KDR_RELEASE_FONT_CACHES_AT_EXIT
