@@ -10,7 +10,7 @@
 #include <string>
 
 class BZDragLabel : public bz::gui::TextLabel {
-public:
+  public:
     // `isFill`: 0 for the variation label, 1 for the fill label.
     BZDragLabel(const bz::gui::Rect& rect, const bz::gui::BitmapPtr& picture, int isFill);
 
@@ -38,7 +38,7 @@ public:
     bz::gui::MouseResult onMouseMoved(bz::gui::Point where, bz::gui::Buttons buttons) override;
     bz::gui::MouseResult onMouseUp(bz::gui::Point where, bz::gui::Buttons buttons) override;
 
-private:
+  private:
     int rhythm = 0;
     int pattern = 0;
     int isFill;

@@ -59,12 +59,9 @@ constexpr int kTagParam[] = {
 constexpr int kMappingTag = 77;
 constexpr int kMappingParam = 76;
 
-
-
 ERect editorRect{0, 0, CommonEditor::kHeight, CommonEditor::kWidth};
 
 } // namespace
-
 
 CommonEditor::CommonEditor(VstEffect* effect)
     : AEffEditor(effect), vstEffect(effect), pictures(std::make_unique<EditorPictures>()) {
@@ -73,7 +70,9 @@ CommonEditor::CommonEditor(VstEffect* effect)
     audioData = effect->getEngine()->getAudioData();
 }
 
-CommonEditor::~CommonEditor() { close(); }
+CommonEditor::~CommonEditor() {
+    close();
+}
 
 bool CommonEditor::getRect(ERect** rect) {
     if (rect == nullptr)
@@ -110,8 +109,8 @@ void CommonEditor::openOffScreen() {
         return;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        frame = std::make_unique<Frame>(Rect::fromSize(0, 0, kWidth, kHeight),
-                                        pictures->background);
+        frame =
+            std::make_unique<Frame>(Rect::fromSize(0, 0, kWidth, kHeight), pictures->background);
         frame->setTooltipsEnabled(true, 1000);
         frame->setDrawMutex(&mutex);
         buildControls();
@@ -146,7 +145,9 @@ void CommonEditor::close() {
     AEffEditor::close();
 }
 
-bool CommonEditor::isOpen() { return frame != nullptr; }
+bool CommonEditor::isOpen() {
+    return frame != nullptr;
+}
 
 void CommonEditor::connectReports(bool connect) {
     reportsOn.store(connect, std::memory_order_release);
@@ -165,15 +166,18 @@ bool CommonEditor::engineRunning() const {
 }
 
 void CommonEditor::idle() {
-    if (!frame)
+    // A host may call idle again from inside its audioMasterIdle answer.
+    if (!frame || inIdle)
         return;
+    inIdle = true;
     applyPending();
     frame->idle();
     TimeMs now = nowMs();
-    if (now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
+    if (frame && now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
         lastHostIdle = now;
         vstEffect->masterIdle();
     }
+    inIdle = false;
 }
 
 void CommonEditor::setParameter(std::int32_t index, float value) {
@@ -196,7 +200,9 @@ float CommonEditor::plainValue(int index) const {
     return index == 4 ? audioData->getFloat(index) : static_cast<float>(audioData->getInt(index));
 }
 
-int CommonEditor::intValue(int index) const { return audioData->getInt(index); }
+int CommonEditor::intValue(int index) const {
+    return audioData->getInt(index);
+}
 
 float CommonEditor::switchValue(int tag) const {
     Control* control = controlByTag(tag);
@@ -275,7 +281,9 @@ void CommonEditor::onEvent(int type, int index, int value) {
     }
 }
 
-void CommonEditor::automate(int index, float value) { vstEffect->setParameterAutomated(index, value); }
+void CommonEditor::automate(int index, float value) {
+    vstEffect->setParameterAutomated(index, value);
+}
 
 void CommonEditor::valueChanged(Control* control) {
     const int tag = control->tag();
@@ -317,8 +325,8 @@ void CommonEditor::valueChanged(Control* control) {
     if (index < 0)
         return;
     if (tag >= kMixerFirstTag && (tag - kMixerFirstTag) % kMixerColumns == kOutColumn)
-        automate(index, static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) /
-                            kOutSteps);
+        automate(index,
+                 static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) / kOutSteps);
     else
         automate(index, value);
 }

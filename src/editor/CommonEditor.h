@@ -45,7 +45,7 @@ class VstEffect;
 // LEAD: once BZEventListener.h is merged, derive also from
 // biz::brenzo::util::BZEventListener and mark the two onEvent overrides.
 class CommonEditor : public AEffEditor, public bz::gui::ControlListener {
-public:
+  public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
     static constexpr int kParamCount = 77;
@@ -99,7 +99,7 @@ public:
     // Parameter of a tag (-1: the control sends nothing). Any thread.
     static int parameterOfTag(int tag);
 
-private:
+  private:
     void buildControls();
     void connectReports(bool connect);
     void applyPending();
@@ -148,4 +148,5 @@ private:
     std::atomic<bool> fillEnded{false};
 
     std::uint64_t lastHostIdle = 0;
+    bool inIdle = false;
 };

@@ -61,8 +61,8 @@ void CommonEditor::buildControls() {
     auto knob = [&](int tag, int left, int top, bool big, const char* tip) {
         const BitmapPtr& b = big ? p.bigKnob : p.smallKnob;
         int frames = big ? kBigKnobFrames : kSmallKnobFrames;
-        bind(f.add(std::make_unique<AnimKnob>(at(left, top, b, frames), this, tag, frames, b)),
-             tag, tip);
+        bind(f.add(std::make_unique<AnimKnob>(at(left, top, b, frames), this, tag, frames, b)), tag,
+             tip);
     };
     auto onOff = [&](int tag, int left, int top, const BitmapPtr& b, const char* tip) {
         bind(f.add(std::make_unique<OnOffButton>(at(left, top, b, 2), this, tag, b)), tag, tip);
@@ -113,7 +113,8 @@ void CommonEditor::buildControls() {
     // Variations and fills with their drag-out labels (on top of the tracks).
     track(7, 133, 55, p.varFill, 24, 296, 10, "Variations");
     track(8, 213, 55, p.varFill, 24, 296, 10, "Fills");
-    variationDrag = f.add(std::make_unique<BZDragLabel>(at(125, 31, p.variations), p.variations, 0));
+    variationDrag =
+        f.add(std::make_unique<BZDragLabel>(at(125, 31, p.variations), p.variations, 0));
     fillDrag = f.add(std::make_unique<BZDragLabel>(at(206, 31, p.fills), p.fills, 1));
     onOff(9, 166, 361, p.link, "Link");
     onOff(10, 663, 352, p.fill, "Fill");
@@ -130,9 +131,9 @@ void CommonEditor::buildControls() {
 
     // Output levels.
     for (int side = 0; side < 2; ++side) {
-        auto* meter = f.add(std::make_unique<VuMeter>(at(670, 140 + 24 * side, p.vuOn), p.vuOn,
-                                                      p.vuOff, 48,
-                                                      VuMeter::Orientation::kHorizontal));
+        auto* meter =
+            f.add(std::make_unique<VuMeter>(at(670, 140 + 24 * side, p.vuOn), p.vuOn, p.vuOff, 48,
+                                            VuMeter::Orientation::kHorizontal));
         meter->setDecreaseStep(0.01f);
         meter->setTooltip("Vu Meter");
         meters[side] = meter;
@@ -183,6 +184,6 @@ void CommonEditor::buildControls() {
     bind(mapping, 77, "Midi Mapping");
 
     // The about picture comes last: shown, it covers everything.
-    byTag[20] = f.add(std::make_unique<SplashScreen>(Rect{674, 554, 764, 584}, this, 20, p.about,
-                                                     Point{252, 2}));
+    byTag[20] = f.add(
+        std::make_unique<SplashScreen>(Rect{674, 554, 764, 584}, this, 20, p.about, Point{252, 2}));
 }

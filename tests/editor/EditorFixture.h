@@ -25,13 +25,19 @@ struct HostCall {
     }
 };
 
-inline HostCall automate(int index, float value) { return {audioMasterAutomate, index, value}; }
-inline HostCall begin(int index) { return {audioMasterBeginEdit, index, 0.0f}; }
-inline HostCall end(int index) { return {audioMasterEndEdit, index, 0.0f}; }
+inline HostCall automate(int index, float value) {
+    return {audioMasterAutomate, index, value};
+}
+inline HostCall begin(int index) {
+    return {audioMasterBeginEdit, index, 0.0f};
+}
+inline HostCall end(int index) {
+    return {audioMasterEndEdit, index, 0.0f};
+}
 
 // One effect with a recording host; the recording is per effect.
 class EditedEffect {
-public:
+  public:
     EditedEffect();
     ~EditedEffect();
 
@@ -58,7 +64,7 @@ public:
         return {(c.rect().left + c.rect().right) / 2, (c.rect().top + c.rect().bottom) / 2};
     }
 
-private:
+  private:
     static std::intptr_t callback(AEffect* effect, std::int32_t opcode, std::int32_t index,
                                   std::intptr_t value, void* ptr, float opt);
     std::unique_ptr<VstEffect> effect_;

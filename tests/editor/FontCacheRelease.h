@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 
 class FontCacheRelease : public ::testing::Environment {
-public:
+  public:
     void TearDown() override {
         cairo_debug_reset_static_data();
         FcFini();
     }
 };
 
-#define KDR_RELEASE_FONT_CACHES_AT_EXIT                                                        \
-    namespace {                                                                                \
-    const auto* const fontCacheRelease =                                                       \
-        ::testing::AddGlobalTestEnvironment(new FontCacheRelease);                             \
+#define KDR_RELEASE_FONT_CACHES_AT_EXIT                                                            \
+    namespace {                                                                                    \
+    const auto* const fontCacheRelease =                                                           \
+        ::testing::AddGlobalTestEnvironment(new FontCacheRelease);                                 \
     }

@@ -20,9 +20,9 @@ TEST(DragLabel, PatternFileNames) {
         const char* path;
     };
     const Case cases[] = {
-        {"100", 0, false, "/d/data/10001.mid"}, {"135", 23, true, "/d/data/13548.mid"},
-        {"102", 2, true, "/d/data/10227.mid"},  {"104", 8, false, "/d/data/10409.mid"},
-        {"104", 9, false, "/d/data/10410.mid"}, {"100", 0, true, "/d/data/10025.mid"},
+        {"100", 0, false, "/d/data/10001.mid"},  {"135", 23, true, "/d/data/13548.mid"},
+        {"102", 2, true, "/d/data/10227.mid"},   {"104", 8, false, "/d/data/10409.mid"},
+        {"104", 9, false, "/d/data/10410.mid"},  {"100", 0, true, "/d/data/10025.mid"},
         {"100", 99, false, "/d/data/10024.mid"}, // out of range: the last pattern
     };
     for (const Case& c : cases)
@@ -44,11 +44,11 @@ TEST(DragLabel, DraggingFromTheEditorOffersTheSelectedPattern) {
     });
     for (BZDragLabel* label : {fx.editor().dragLabel(false), fx.editor().dragLabel(true)})
         label->setDataFolder([] { return std::string("/srv/kdr"); });
-    fx.hostSets(16, 0.0f);        // unlink variations and fills
-    fx.hostSets(17, 0.0f);        // and rhythm and kit
-    fx.hostSets(0, 35 / 35.0f);   // rhythm 35
-    fx.hostSets(2, 8 / 23.0f);    // variation 8
-    fx.hostSets(3, 23 / 23.0f);   // fill 23
+    fx.hostSets(16, 0.0f);      // unlink variations and fills
+    fx.hostSets(17, 0.0f);      // and rhythm and kit
+    fx.hostSets(0, 35 / 35.0f); // rhythm 35
+    fx.hostSets(2, 8 / 23.0f);  // variation 8
+    fx.hostSets(3, 23 / 23.0f); // fill 23
 
     auto drag = [&](BZDragLabel* label, Buttons buttons) {
         Point at = EditedEffect::centre(*label);
@@ -60,8 +60,8 @@ TEST(DragLabel, DraggingFromTheEditorOffersTheSelectedPattern) {
     drag(fx.editor().dragLabel(false), kLButton);
     drag(fx.editor().dragLabel(true), kLButton);
     drag(fx.editor().dragLabel(true), kRButton); // the right button starts nothing
-    EXPECT_EQ(dragged, (std::vector<std::string>{"/srv/kdr/data/13509.mid",
-                                                 "/srv/kdr/data/13548.mid"}));
+    EXPECT_EQ(dragged,
+              (std::vector<std::string>{"/srv/kdr/data/13509.mid", "/srv/kdr/data/13548.mid"}));
     EXPECT_EQ(fx.editor().dragLabel(true)->lastResult(), DragResult::kCopied);
     EXPECT_FALSE(fx.editor().dragLabel(true)->isDragging());
     // Labels send nothing to the host, and the next gesture works.

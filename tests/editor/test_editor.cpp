@@ -2,8 +2,8 @@
 // user's gestures send to the host.
 #include "EditorFixture.h"
 
-#include "editor/BZDragLabel.h"
 #include "audio/PluginAudioData.h"
+#include "editor/BZDragLabel.h"
 #include "editor/EditorCatalogue.h"
 #include "engine/PluginProcess.h"
 #include "gui/OptionMenu.h"
@@ -66,9 +66,9 @@ TEST_F(Editor, ControlsSitAtTheirPlacesWithTheirTooltips) {
         {18, Rect::fromSize(159, 434, 125, 171), "Instrument Setup"},
         {19, Rect::fromSize(99, 543, 60, 60), "Link"},
         {20, Rect{674, 554, 764, 584}, ""},
-        {21, Rect::fromSize(312, 57, 22, 22), "Play"},              // Kick Play
+        {21, Rect::fromSize(312, 57, 22, 22), "Play"},                      // Kick Play
         {21 + 7 * 2 + 6, Rect::fromSize(564, 57 + 84 - 19, 65, 56), "Out"}, // Tom Out
-        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Volume"}, // Perc2 Volume
+        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Volume"},  // Perc2 Volume
         {77, Rect::fromSize(663, 410, 115, 48), "Midi Mapping"},
     };
     for (const Case& c : cases) {
@@ -192,8 +192,8 @@ TEST_F(Editor, MomentaryButtonsAreOnWhileHeld) {
         EXPECT_EQ(fx.calls, (Calls{begin(index), automate(index, 1.0f)})) << tag;
         fx.frame().mouseMoved({at.x + 300, at.y}, kLButton);
         fx.frame().mouseUp({at.x + 300, at.y}, kLButton); // released outside
-        EXPECT_EQ(fx.calls, (Calls{begin(index), automate(index, 1.0f), automate(index, 0.0f),
-                                   end(index)}))
+        EXPECT_EQ(fx.calls,
+                  (Calls{begin(index), automate(index, 1.0f), automate(index, 0.0f), end(index)}))
             << tag;
     }
 }

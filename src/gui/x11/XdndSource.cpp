@@ -126,8 +126,7 @@ bool XdndSource::waitEvent(XEvent& event, int timeoutMs) {
     return true;
 }
 
-DragResult XdndSource::run(const std::string& uriList, unsigned dropButton,
-                           unsigned cancelButton,
+DragResult XdndSource::run(const std::string& uriList, unsigned dropButton, unsigned cancelButton,
                            void (*onExpose)(void* context, const XEvent& event), void* context) {
     // Nothing to drag once the button is already up.
     {
@@ -141,8 +140,8 @@ DragResult XdndSource::run(const std::string& uriList, unsigned dropButton,
     }
     XSetSelectionOwner(display_, selection_, window_, CurrentTime);
     int grab = XGrabPointer(display_, window_, False,
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                            GrabModeAsync, None, None, CurrentTime);
     if (grab != GrabSuccess)
         return DragResult::kNone;
     XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -180,8 +179,8 @@ DragResult XdndSource::run(const std::string& uriList, unsigned dropButton,
     };
 
     while (!done) {
-        int limit = dropped ? kFinishTimeoutMs - msSince(droppedAt)
-                            : kDragTimeoutMs - msSince(started);
+        int limit =
+            dropped ? kFinishTimeoutMs - msSince(droppedAt) : kDragTimeoutMs - msSince(started);
         XEvent event;
         if (limit <= 0 || !waitEvent(event, limit > 100 ? 100 : limit)) {
             if (limit <= 0) {
@@ -230,9 +229,8 @@ DragResult XdndSource::run(const std::string& uriList, unsigned dropButton,
                 acceptedAction = static_cast<::Atom>(event.xclient.data.l[4]);
             } else if (event.xclient.message_type == finished_ && dropped) {
                 bool success = target.version < 5 || (event.xclient.data.l[1] & 1) != 0;
-                ::Atom action = target.version >= 5
-                                    ? static_cast<::Atom>(event.xclient.data.l[2])
-                                    : acceptedAction;
+                ::Atom action = target.version >= 5 ? static_cast<::Atom>(event.xclient.data.l[2])
+                                                    : acceptedAction;
                 if (success)
                     result = action == actionMove_ ? DragResult::kMoved : DragResult::kCopied;
                 done = true;

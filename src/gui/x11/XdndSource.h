@@ -12,7 +12,7 @@
 namespace bz::gui {
 
 class XdndSource {
-public:
+  public:
     // `window`: our window, which owns the pointer grab and the selection.
     XdndSource(::Display* display, ::Window window);
 
@@ -23,7 +23,7 @@ public:
     DragResult run(const std::string& uriList, unsigned dropButton, unsigned cancelButton,
                    void (*onExpose)(void* context, const XEvent& event), void* context);
 
-private:
+  private:
     struct Target {
         ::Window window = 0;
         int version = 0;

@@ -26,7 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // One connection for the whole run: the server resets whenever its last
 // client leaves, and a connection made during a reset fails.
@@ -44,8 +46,8 @@ struct HostWindow {
     HostWindow(int x, int y, int width, int height) {
         if (!display)
             return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, 0,
-                                     0, 0);
+        window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, 0, 0, 0);
         XSelectInput(display, window, StructureNotifyMask);
         XMapWindow(display, window);
         XEvent event;
@@ -88,11 +90,11 @@ struct HostWindow {
 // accepts "text/uri-list" and reads the dropped data. Runs on a thread of its
 // own with its own connection.
 class DropTarget {
-public:
+  public:
     DropTarget(int x, int y, int width, int height) {
         display_ = XOpenDisplay(nullptr);
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height,
-                                      0, 0, 0x336699);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
+                                      0, 0x336699);
         Atom version = 5;
         XChangeProperty(display_, window_, atom("XdndAware"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&version), 1);
@@ -115,7 +117,7 @@ public:
     bool entered() const { return entered_.load(); }
     std::string data() const { return dropped() ? data_ : std::string(); }
 
-private:
+  private:
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
     void reply(Window source, Atom type, long l1, long l2, long l3, long l4) {
@@ -168,8 +170,8 @@ private:
                     data_.assign(reinterpret_cast<char*>(bytes), count);
                     XFree(bytes);
                 }
-                reply(source, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")),
-                      0, 0);
+                reply(source, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
+                      0);
                 dropped_ = true;
             }
         }
@@ -185,7 +187,7 @@ private:
 };
 
 class EditorX11 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(window.display, nullptr) << "no X display (run under xvfb-run)";
         ASSERT_TRUE(host.load(KDR_PLUGIN_PATH)) << host.error();
