@@ -203,7 +203,6 @@ void HostSession::audioLoop(std::int64_t blocks, bool paced, std::int32_t fixedB
             }
             sendMidi(frames);
         }
-        host.timeInfo().sampleRate = rate;
 
         // Ten simulated seconds in single precision, then ten in double.
         const bool doublePrecision = (static_cast<std::int64_t>(simulated) / 10) % 2 == 1;

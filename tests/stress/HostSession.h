@@ -62,9 +62,12 @@ class HostSession {
     // Runs `action` while the audio thread waits between two blocks, as a
     // host stops processing to change the sample rate. GUI thread.
     void withAudioPaused(const std::function<void()>& action);
-    // The sample rate the audio thread assumes for simulated time; change it
-    // only inside withAudioPaused. GUI thread.
-    void setSampleRate(float rate) { sampleRate.store(rate); }
+    // The sample rate of simulated time and of the host's time information;
+    // change it only inside withAudioPaused. GUI thread.
+    void setSampleRate(float rate) {
+        sampleRate.store(rate);
+        host.timeInfo().sampleRate = rate;
+    }
 
     // --- Automation thread ----------------------------------------------
     // Sets random parameters (all but the kit choice, "Play" and "About")
