@@ -30,12 +30,13 @@ test-unit: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every test.
+# Both borrow the kit data of the release bundle in $(BUILD_DIR).
 test-asan: deps
-	@scripts/sanitizer-tests address build-asan
+	@KDR_DATA_FROM=$(abspath $(BUILD_DIR))/BrenzoDarvelaDrum scripts/sanitizer-tests address build-asan
 
 # ThreadSanitizer: the tests that run threads against each other.
 test-tsan: deps
-	@scripts/sanitizer-tests thread build-tsan
+	@KDR_DATA_FROM=$(abspath $(BUILD_DIR))/BrenzoDarvelaDrum scripts/sanitizer-tests thread build-tsan
 
 # libFuzzer targets (clang), each for FUZZ_SECONDS.
 fuzz: deps
