@@ -2,8 +2,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Seconds each fuzz target runs in `make fuzz` (and in `make test`).
+FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build test demo bench install clean
+.PHONY: all deps configure build test test-unit test-asan test-tsan fuzz demo bench install clean
 
 all: build
 
@@ -16,11 +18,34 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The whole suite: sanitizer builds and bounded fuzzing first, then the
+# release build's tests (their summary is the last thing printed).
 test: build
+	@$(MAKE) --no-print-directory test-asan test-tsan fuzz
+	@$(MAKE) --no-print-directory test-unit
+
+test-unit: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# AddressSanitizer + UndefinedBehaviorSanitizer: every test.
+test-asan: deps
+	@scripts/sanitizer-tests address build-asan
+
+# ThreadSanitizer: the tests that run threads against each other.
+test-tsan: deps
+	@scripts/sanitizer-tests thread build-tsan
+
+# libFuzzer targets (clang), each for FUZZ_SECONDS.
+fuzz: deps
+	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 demo: build
 	@$(BUILD_DIR)/tools/host/kdr-demo $(BUILD_DIR)/BrenzoDarvelaDrum/BrenzoDarvelaDrum.so
 
+bench: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKDR_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@for b in $(BUILD_DIR)/bench/kdr_bench_*; do echo "== $$b"; $$b || exit 1; done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz
