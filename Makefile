@@ -1,5 +1,7 @@
 # Thin wrapper around CMake. Every target installs what is missing first.
 BUILD_DIR ?= build
+MAKEFLAGS += --no-print-directory
+export MAKEFLAGS
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).

@@ -1,0 +1,208 @@
+#include "shell/VstEffect.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "audio/PluginAudioData.h"
+#include "engine/PluginProcess.h"
+#include "shell/AEffEditor.h"
+#include "shell/HostTime.h"
+
+namespace {
+
+const char* const kEffectName = "Brenzo Darvela Drum";
+const char* const kVendorName = "Brenzo Audio";
+
+// Texts a host may ask for with effCanDo; any other answers "cannot".
+const char* const kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
+                              "sendVstEvents", "sendVstMidiEvent"};
+
+// Parameter names run longer than the interface's 8 characters and hosts
+// give room for them; the label length bounds what we write.
+constexpr std::size_t kParamTextCapacity = kVstMaxLabelLen;
+
+void copyText(char* target, const std::string& text, std::size_t capacity) {
+    std::size_t length = text.size() < capacity ? text.size() : capacity - 1;
+    std::memcpy(target, text.data(), length);
+    target[length] = 0;
+}
+
+} // namespace
+
+VstEffect::VstEffect(HostCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine(new PluginProcess()) {
+    if (audioMaster != nullptr) {
+        setNumInputs(0);
+        setNumOutputs(kNumOutputs);
+        setUniqueID(kUniqueId);
+        canDoubleReplacing();
+        isSynth();
+    }
+    // The editor, once there is one, registers itself here (setEditor).
+    resume();
+}
+
+VstEffect::~VstEffect() {
+    freeScratch();
+    engine.reset();
+}
+
+void VstEffect::setSampleRate(float rate) {
+    AudioEffectX::setSampleRate(rate);
+    engine->setSampleRate(rate);
+}
+
+void VstEffect::passHostTime() {
+    ::passHostTime(*engine, getTimeInfo(kTimeInfoFilter));
+}
+
+bool VstEffect::ensureScratch(std::int32_t frames) {
+    if (frames <= scratchCapacity)
+        return true;
+    freeScratch();
+    for (double*& buffer : outputScratch) {
+        buffer = new (std::nothrow) double[static_cast<std::size_t>(frames)];
+        if (buffer == nullptr) {
+            freeScratch();
+            return false;
+        }
+    }
+    scratchCapacity = frames;
+    return true;
+}
+
+void VstEffect::freeScratch() {
+    for (double*& buffer : outputScratch) {
+        delete[] buffer;
+        buffer = nullptr;
+    }
+    scratchCapacity = 0;
+}
+
+void VstEffect::processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) {
+    passHostTime();
+    if (!ensureScratch(sampleFrames)) {
+        for (std::int32_t channel = 0; channel < kNumOutputs; ++channel)
+            if (outputs[channel] != nullptr)
+                std::memset(outputs[channel], 0, sizeof(float) * sampleFrames);
+        return;
+    }
+    // The engine has no inputs to read; the host's are single precision.
+    (void)inputs;
+    engine->process(nullptr, outputScratch, sampleFrames, 0, kNumOutputs);
+    for (std::int32_t channel = 0; channel < kNumOutputs; ++channel) {
+        float* out = outputs[channel];
+        if (out == nullptr)
+            continue;
+        const double* in = outputScratch[channel];
+        for (std::int32_t i = 0; i < sampleFrames; ++i)
+            out[i] = static_cast<float>(in[i]);
+    }
+}
+
+void VstEffect::processDoubleReplacing(double** inputs, double** outputs,
+                                       std::int32_t sampleFrames) {
+    passHostTime();
+    engine->process(inputs, outputs, sampleFrames, 0, kNumOutputs);
+}
+
+std::int32_t VstEffect::processEvents(VstEvents* events) {
+    for (std::int32_t i = 0; i < events->numEvents; ++i) {
+        const VstEvent* event = events->events[i];
+        if (event == nullptr || event->type != kVstMidiType)
+            continue;
+        const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        engine->processMidiEvent(midi->deltaFrames, static_cast<std::uint8_t>(midi->midiData[0]),
+                                 static_cast<std::uint8_t>(midi->midiData[1]),
+                                 static_cast<std::uint8_t>(midi->midiData[2]));
+    }
+    return 1;
+}
+
+bool VstEffect::canParameterBeAutomated(std::int32_t index) {
+    return index >= 0 && index < kNumParams;
+}
+
+void VstEffect::setParameter(std::int32_t index, float value) {
+    if (index < 0 || index >= kNumParams)
+        return;
+    engine->setParameter(index, value);
+    if (editor != nullptr)
+        editor->setParameter(index, value);
+}
+
+// The parameter set answers unknown indices with 0 and empty texts.
+float VstEffect::getParameter(std::int32_t index) {
+    return engine->getAudioData()->getValue(index);
+}
+
+void VstEffect::setProgram(std::int32_t program) {
+    if (engine->getAudioData()->setCurrent(program))
+        curProgram = program;
+}
+
+void VstEffect::getProgramName(char* name) {
+    boost::shared_ptr<PluginAudioData> data = engine->getAudioData();
+    copyText(name, data->getPresetName(data->getCurrent()), kVstMaxProgNameLen);
+}
+
+void VstEffect::getParameterLabel(std::int32_t index, char* label) {
+    copyText(label, engine->getAudioData()->getLabel(index), kParamTextCapacity);
+}
+
+void VstEffect::getParameterDisplay(std::int32_t index, char* text) {
+    copyText(text, engine->getAudioData()->getDisplay(index), kParamTextCapacity);
+}
+
+void VstEffect::getParameterName(std::int32_t index, char* text) {
+    copyText(text, engine->getAudioData()->getName(index), kParamTextCapacity);
+}
+
+bool VstEffect::getProgramNameIndexed(std::int32_t /*category*/, std::int32_t index, char* text) {
+    if (index != 0)
+        return false;
+    copyText(text, engine->getAudioData()->getPresetName(0), kVstMaxProgNameLen);
+    return true;
+}
+
+bool VstEffect::getOutputProperties(std::int32_t index, VstPinProperties* properties) {
+    if (index < 0 || index >= kNumOutputs)
+        return false;
+    std::snprintf(properties->label, sizeof properties->label, "KDR Out %1d-%1d", index + 1,
+                  index + 2);
+    properties->flags = kVstPinIsActive | kVstPinIsStereo;
+    return true;
+}
+
+bool VstEffect::getEffectName(char* name) {
+    copyText(name, kEffectName, kVstMaxEffectNameLen);
+    return true;
+}
+
+bool VstEffect::getProductString(char* text) {
+    return getEffectName(text);
+}
+
+bool VstEffect::getVendorString(char* text) {
+    copyText(text, kVendorName, kVstMaxVendorStrLen);
+    return true;
+}
+
+std::int32_t VstEffect::getVendorVersion() {
+    return kVendorVersion;
+}
+
+std::int32_t VstEffect::canDo(char* text) {
+    if (text == nullptr)
+        return -1;
+    for (const char* known : kCanDo)
+        if (std::strcmp(text, known) == 0)
+            return 1;
+    return -1;
+}
+
+std::int32_t VstEffect::getPlugCategory() {
+    return kPlugCategSynth;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The effect the host sees: a VST 2.4 instrument with no inputs and sixteen
+// outputs in eight stereo pairs. Hands audio blocks, the host's transport,
+// parameter changes and MIDI to the engine, and answers the host's
+// questions about identity, outputs, programs and parameters.
+#include <cstdint>
+#include <memory>
+
+#include <boost/shared_ptr.hpp>
+
+#include "audio/ParamIndex.h"
+#include "shell/AudioEffectX.h"
+
+class PluginProcess;
+
+class VstEffect : public AudioEffectX {
+  public:
+    static constexpr std::int32_t kNumPrograms = 1;
+    static constexpr std::int32_t kNumParams = bz::audio::kParamCount;
+    static constexpr std::int32_t kNumOutputs = 16;
+    static constexpr std::int32_t kUniqueId = 0x31667730; // '1fw0'
+    static constexpr std::int32_t kVendorVersion = 1240;
+    // Transport changed, playing, PPQ position valid, tempo valid.
+    static constexpr std::int32_t kTimeInfoFilter = 0x603;
+
+    // Builds the engine; throws when it cannot be built.
+    explicit VstEffect(HostCallback audioMaster);
+    ~VstEffect() override;
+
+    void setSampleRate(float rate) override;
+
+    // Audio thread.
+    void processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs,
+                                std::int32_t sampleFrames) override;
+    std::int32_t processEvents(VstEvents* events) override;
+
+    // Any thread. Indices outside 0..76 are ignored (set) or read as 0 (get).
+    void setParameter(std::int32_t index, float value) override;
+    float getParameter(std::int32_t index) override;
+
+    // Host's user-interface thread.
+    void setProgram(std::int32_t program) override;
+    void getProgramName(char* name) override;
+    bool canParameterBeAutomated(std::int32_t index) override;
+    void getParameterLabel(std::int32_t index, char* label) override;
+    void getParameterDisplay(std::int32_t index, char* text) override;
+    void getParameterName(std::int32_t index, char* text) override;
+    bool getProgramNameIndexed(std::int32_t category, std::int32_t index, char* text) override;
+    bool getOutputProperties(std::int32_t index, VstPinProperties* properties) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    std::int32_t getVendorVersion() override;
+    std::int32_t canDo(char* text) override;
+    std::int32_t getPlugCategory() override;
+
+  private:
+    void passHostTime();
+    bool ensureScratch(std::int32_t frames);
+    void freeScratch();
+
+    boost::shared_ptr<PluginProcess> engine;
+    double* outputScratch[kNumOutputs] = {};
+    std::int32_t scratchCapacity = 0;
+};
