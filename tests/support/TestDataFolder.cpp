@@ -99,6 +99,13 @@ TestKit standardTestKit(const std::string& name) {
         }
         kit.keys.push_back(std::move(key));
     }
+    // Full scale on both channels, no reverb channel.
+    TestKey full;
+    full.note = kFullScaleNote;
+    full.instrument = 7;
+    full.layers.push_back(
+        TestLayer{1, 127, {constantChannel("Direct", 22050, kFullScale24, kFullScale24)}});
+    kit.keys.push_back(std::move(full));
     return kit;
 }
 

@@ -72,10 +72,14 @@ TestChannel constantChannel(const std::string& name, std::int32_t frames, std::i
 // layers (1-63 and 64-127) of a constant "Direct" channel and a constant
 // "Reverb" channel. Levels, in 24-bit units: direct left kDirectLeft, right
 // kDirectRight, reverb both kReverbLevel; the soft layer at half these.
-// Note 36 and 46 last 3 s, the others 0.25 s (at 44100 Hz).
+// Note 36 and 46 last 3 s, the others 0.25 s (at 44100 Hz). Note
+// kFullScaleNote (Perc1) plays one full-scale channel on both sides for
+// 0.5 s in one layer.
 inline constexpr std::int32_t kDirectLeft = 4194304;  // 0.5 of full scale
 inline constexpr std::int32_t kDirectRight = 2097152; // 0.25
 inline constexpr std::int32_t kReverbLevel = 1048576; // 0.125
+inline constexpr std::int32_t kFullScale24 = 8388607;
+inline constexpr std::int32_t kFullScaleNote = 40;
 TestKit standardTestKit(const std::string& name);
 
 // One rhythm: a 4/4 variation with a kick on each beat, and a fill on
@@ -118,5 +122,19 @@ class TestDataFolder {
 // the first call. Any thread; the first call should come before any engine
 // is built.
 const TestDataFolder& sharedTestDataFolder();
+
+} // namespace bz::test
+
+#include <gtest/gtest.h>
+
+namespace bz::test {
+
+// Writes the shared test data folder and points KDR_CONFIG at it before the
+// first test runs. Register once per test program, e.g.
+// `static auto* env = ::testing::AddGlobalTestEnvironment(new SharedDataFolderEnvironment);`
+class SharedDataFolderEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { sharedTestDataFolder(); }
+};
 
 } // namespace bz::test
