@@ -101,3 +101,56 @@ void BM_Limiters(benchmark::State& state) {
 BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
 
 } // namespace
+
+#if defined(KDR_HAVE_TEST_SUPPORT)
+#include "enginehost/EngineHostFixture.h"
+
+#include <random>
+
+namespace {
+
+// The whole process call of the built plug-in: MIDI hits at `hitsPerSecond`
+// over the test kit (each hit two voices of up to 3 s), the rhythm running,
+// limiter on. Reports how many seconds of audio one second of processing
+// gives at 44.1 kHz (the real-time factor).
+void BM_ProcessCall(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    const double hitsPerSecond = static_cast<double>(state.range(1));
+    bz::test::sharedTestDataFolder();
+    bz::host::PluginHost host;
+    if (!bz::test::startTestEngine(host, false)) {
+        state.SkipWithError("the plug-in or its test kit did not load");
+        return;
+    }
+    host.setParameter(bz::audio::kPlay, 1.0f);
+    std::vector<std::vector<float>> buffers(16,
+                                            std::vector<float>(static_cast<std::size_t>(frames)));
+    float* outputs[16];
+    for (int c = 0; c < 16; ++c)
+        outputs[c] = buffers[c].data();
+    static const int kit[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
+    std::mt19937 random(3);
+    std::vector<bz::host::MidiMessage> midi;
+    double due = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        midi.clear();
+        due += hitsPerSecond * frames / 44100.0;
+        for (; due >= 1.0; due -= 1.0)
+            midi.push_back({static_cast<std::int32_t>(random() % frames), 0x90,
+                            static_cast<std::uint8_t>(kit[random() % 10]),
+                            static_cast<std::uint8_t>(1 + random() % 127)});
+        host.sendMidi(midi);
+        state.ResumeTiming();
+        host.processReplacing(nullptr, outputs, frames);
+    }
+    state.counters["realtime_factor"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * frames / 44100.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProcessCall)
+    ->ArgsProduct({{64, 512}, {0, 20, 200}})
+    ->ArgNames({"frames", "hits_per_s"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+#endif
