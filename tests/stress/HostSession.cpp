@@ -235,6 +235,27 @@ void HostSession::audioLoop(std::int64_t blocks, bool paced, std::int32_t fixedB
     gateChanged.notify_all();
 }
 
+double HostSession::ringOut(double seconds, double tailSeconds) {
+    midi.clear();
+    for (std::uint8_t channel = 0; channel < 16; ++channel)
+        midi.push_back({0, static_cast<std::uint8_t>(0xB0 | channel), 64, 0});
+    host.sendMidi(midi);
+    host.setPlaying(false);
+    const double rate = sampleRate.load();
+    constexpr std::int32_t kFrames = 512;
+    double peak = 0.0;
+    for (double t = 0.0; t < seconds; t += kFrames / rate) {
+        host.processReplacing(nullptr, floatPtrs.data(), kFrames);
+        host.advance(kFrames);
+        if (t < seconds - tailSeconds)
+            continue;
+        for (int c = 0; c < kOutputs; ++c)
+            for (std::int32_t i = 0; i < kFrames; ++i)
+                peak = std::max(peak, std::abs(double(floatOut[c][i])));
+    }
+    return peak;
+}
+
 void HostSession::startAutomation(std::uint64_t seed) {
     stopAutomation();
     automationStop = false;

@@ -69,6 +69,11 @@ class HostSession {
         host.timeInfo().sampleRate = rate;
     }
 
+    // With both threads stopped: releases the sustain pedal on every channel,
+    // then runs `seconds` of blocks with nothing playing; the largest |sample|
+    // of the last `tailSeconds`. Calling thread.
+    double ringOut(double seconds, double tailSeconds);
+
     // --- Automation thread ----------------------------------------------
     // Sets random parameters (all but the kit choice, "Play" and "About")
     // as fast as a host's automation lane at a dense breakpoint rate.

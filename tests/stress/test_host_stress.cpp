@@ -205,6 +205,12 @@ TEST_F(HostStressConcurrency, LongSessionStaysFiniteAndBounded) {
     gui.closeEditor();
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
 
+    // Voices do not pile up: with the rhythm off, the pedal up and no more
+    // notes, everything has ended well within half a minute.
+    host.setParameter(p::kPlay, 0.0f);
+    const double tail = session.ringOut(30.0, 1.0);
+    EXPECT_EQ(tail, 0.0) << "still sounding after 29 s without input";
+
     const AudioStats& stats = session.audioStats();
     EXPECT_EQ(stats.blocks, blocks);
     EXPECT_EQ(stats.nonFiniteSamples, 0) << "first in block " << stats.firstBadBlock;
