@@ -215,6 +215,7 @@ void HostSession::audioLoop(std::int64_t blocks, bool paced, std::int32_t fixedB
 
         const double duration = frames / double(rate);
         stats.totalProcessSeconds += elapsed;
+        stats.lateBlocks += elapsed > duration ? 1 : 0;
         if (elapsed / duration > stats.worstRatio) {
             stats.worstRatio = elapsed / duration;
             stats.worstMicros = elapsed * 1e6;

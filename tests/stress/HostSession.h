@@ -32,6 +32,7 @@ struct AudioStats {
     double worstRatio = 0.0;           // block time / block duration, largest
     double worstMicros = 0.0;          // time of that block
     std::int32_t worstFrames = 0;      // its length
+    std::int64_t lateBlocks = 0;       // blocks that took longer than their duration
     double totalProcessSeconds = 0.0;  // wall time inside the process calls
     double peakMagnitude = 0.0;        // largest |sample| seen
 };

@@ -228,8 +228,9 @@ TEST_F(HostStressConcurrency, LongSessionStaysFiniteAndBounded) {
                        : "skipped (no display or no editor)",
                 static_cast<double>(gui.peakMemory) / 1e6, stats.peakMagnitude);
     std::printf("[ stress   ] worst block: %.0f us for %d frames = %.2f x its duration; "
-                "process cost on average %.3f x real time\n",
+                "%lld blocks late; process cost on average %.3f x real time\n",
                 stats.worstMicros, stats.worstFrames, stats.worstRatio,
+                static_cast<long long>(stats.lateBlocks),
                 stats.totalProcessSeconds / stats.simulatedSeconds);
 }
 
