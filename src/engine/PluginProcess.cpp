@@ -44,6 +44,11 @@ void PluginProcess::setParameter(int index, float value) {
     audioData->setValue(index, value);
 }
 
+bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
+    // No loader yet: nothing loads and nothing is held.
+    return {};
+}
+
 void PluginProcess::processMidiEvent(int /*deltaFrames*/, std::uint8_t /*status*/,
                                      std::uint8_t /*data1*/, std::uint8_t /*data2*/) {
     // Notes reach the voices once the kit can play them.

@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "audio/AudioProcess.h"
+#include "engine/KitLoadProgress.h"
 
 class PluginAudioData;
 
@@ -44,6 +45,9 @@ class PluginProcess : public bz::audio::AudioProcess {
     // `deltaFrames`. Audio thread.
     void processMidiEvent(int deltaFrames, std::uint8_t status, std::uint8_t data1,
                           std::uint8_t data2);
+
+    // How far the requested kit has loaded. Any thread.
+    bz::KitLoadProgress getKitLoadProgress() const;
 
     // The parameter set; it lives as long as the engine. Any thread.
     boost::shared_ptr<PluginAudioData> getAudioData() const { return audioData; }
