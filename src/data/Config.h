@@ -1,5 +1,6 @@
 #pragma once
 // The configuration file "kdr.ini" that names the data folder.
+#include <istream>
 #include <string>
 
 namespace bz {
@@ -12,5 +13,10 @@ std::string configFilePath();
 // plug-in's own folder when the file cannot be read. Cached for the
 // process once read. May raise the parser's exception. Any thread.
 std::string readDataFolder();
+
+// The "DataFolder" value of a configuration text outside any section, or
+// an empty string; of repeated values the last counts. Raises
+// boost::program_options::error on a syntax error. Caches nothing. Any thread.
+std::string parseDataFolder(std::istream& text);
 
 } // namespace bz

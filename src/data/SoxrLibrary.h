@@ -1,0 +1,31 @@
+#pragma once
+// The resampling library, loaded at run time and kept for the process.
+#include <soxr.h>
+
+#include <string>
+
+namespace bz {
+
+class SoxrLibrary {
+  public:
+    // The library file looked for in the data folder, then on the system.
+    static constexpr const char* kFileName = "libsoxr.so.0";
+
+    // Loads the library from `dataFolder`, else the system's. Does nothing
+    // once a library is loaded. Returns whether one is. Any thread.
+    static bool load(const std::string& dataFolder);
+
+    // The bound functions, or nullptr when no library can be found; then
+    // one message goes to standard error. Loads the library (data folder
+    // first) if load() was not called. Any thread.
+    static const SoxrLibrary* get();
+
+    decltype(&::soxr_io_spec) ioSpec = nullptr;
+    decltype(&::soxr_quality_spec) qualitySpec = nullptr;
+    decltype(&::soxr_runtime_spec) runtimeSpec = nullptr;
+    decltype(&::soxr_create) create = nullptr;
+    decltype(&::soxr_process) process = nullptr;
+    decltype(&::soxr_delete) destroy = nullptr;
+};
+
+} // namespace bz

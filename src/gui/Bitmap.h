@@ -1,0 +1,42 @@
+#pragma once
+// An immutable picture held in memory, usually a PNG strip whose frames are
+// stacked vertically. Shared between the controls that show it.
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace bz::gui {
+
+class Bitmap {
+public:
+    // Decodes PNG bytes; throws std::runtime_error naming `what` when they are
+    // not a PNG. Any thread.
+    static boost::shared_ptr<Bitmap> fromPng(const unsigned char* data, std::size_t size,
+                                             const std::string& what);
+    // Reads a PNG file; throws std::runtime_error naming the file. Any thread.
+    static boost::shared_ptr<Bitmap> fromPngFile(const std::string& path);
+    // Takes over an image surface (one reference).
+    explicit Bitmap(cairo_surface_t* surface);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Height of one frame when the picture holds `frames` frames.
+    int frameHeight(int frames) const { return frames > 0 ? height_ / frames : height_; }
+
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    cairo_surface_t* surface_;
+    int width_;
+    int height_;
+};
+
+using BitmapPtr = boost::shared_ptr<Bitmap>;
+
+} // namespace bz::gui

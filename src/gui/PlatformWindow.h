@@ -1,0 +1,46 @@
+#pragma once
+// The window-system side of a Frame: a child window inside the host's window,
+// its events and the copy of the back buffer to the screen. The X11
+// implementation lives in gui/x11; nothing else includes window-system headers.
+#include "gui/Geometry.h"
+#include "gui/MouseEvent.h"
+
+#include <memory>
+#include <vector>
+
+namespace bz::gui {
+
+class Surface;
+
+// Events a PlatformWindow delivers while it pumps; implemented by Frame.
+class PlatformEvents {
+public:
+    virtual ~PlatformEvents() = default;
+    virtual void platformMouseDown(Point where, Buttons buttons) = 0;
+    virtual void platformMouseMoved(Point where, Buttons buttons) = 0;
+    virtual void platformMouseUp(Point where, Buttons buttons) = 0;
+    virtual void platformWheel(Point where, float distance, Buttons buttons) = 0;
+    virtual void platformMouseExited(Point where, Buttons buttons) = 0;
+    // Part of the window must be drawn again.
+    virtual void platformExpose(const Rect& area) = 0;
+};
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default; // destroys the window
+
+    // Handles every event waiting, without blocking. GUI thread.
+    virtual void pumpEvents() = 0;
+    // Copies the given areas of the back buffer to the window. GUI thread.
+    virtual void present(const Surface& backBuffer, const std::vector<Rect>& areas) = 0;
+    // The window-system id of our child window (an X11 Window on Linux).
+    virtual unsigned long nativeWindow() const = 0;
+};
+
+// Creates a child window of `size` inside the host's window `parent` (an X11
+// Window id on Linux, as the host hands it to the editor) and shows it.
+// Throws std::runtime_error when there is no display or no such parent.
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const Rect& size,
+                                                     PlatformEvents& events);
+
+} // namespace bz::gui

@@ -1,0 +1,34 @@
+#pragma once
+// An off-screen ARGB picture that views draw into: the window's back buffer,
+// and the target of tests that render without a display.
+#include "gui/Color.h"
+
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace bz::gui {
+
+class Surface {
+public:
+    Surface(int width, int height); // transparent black
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Colour of one pixel (not premultiplied); transparent outside.
+    Color pixel(int x, int y) const;
+    // Writes a PNG file; false when it cannot be written.
+    bool writePng(const std::string& path) const;
+
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    cairo_surface_t* surface_;
+    int width_;
+    int height_;
+};
+
+} // namespace bz::gui
