@@ -38,6 +38,8 @@ double displayTolerance(const std::string& text) {
 
 constexpr int kSearchSteps = 40;
 constexpr int kChoiceProbes = 512;
+// Narrower than any integer parameter's share of the normalised range.
+constexpr float kPointWidth = 1e-4f;
 
 } // namespace
 
@@ -95,8 +97,8 @@ float ParameterTable::findNumber(int index, double target) {
     const double low = *number(displayAt(index, 0.0f));
     const double high = *number(displayAt(index, 1.0f));
     const double sign = high >= low ? 1.0 : -1.0;
-    const double tolerance =
-        std::max(displayTolerance(host_.parameterDisplay(index)), 1e-9 * std::fabs(target));
+    const double tolerance = std::max(displayTolerance(displayAt(index, 0.0f)),
+                                      displayTolerance(displayAt(index, 1.0f)));
     if (sign * target < sign * low - tolerance || sign * target > sign * high + tolerance) {
         std::ostringstream message;
         message << "parameter '" << name(index) << "' takes " << low << " to " << high << ", not "
@@ -120,16 +122,21 @@ float ParameterTable::findNumber(int index, double target) {
         return hi;
     };
     const double t = sign * target;
-    // Every value from `start` up to `end` shows the target to the display's
-    // precision.
-    const float start = firstBeyond(t - tolerance, true);
-    const float end = firstBeyond(t + tolerance, false);
-    const float best = end > start ? 0.5f * (start + end) : start;
-    const double got = sign * shown(best);
-    if (std::fabs(got - t) > tolerance) {
+    // Every value from `start` up to `end` shows the target: a whole share of
+    // an integer parameter, a point of a continuous one.
+    const float start = firstBeyond(t, true);
+    const float end = firstBeyond(t, false);
+    float best = end > start ? 0.5f * (start + end) : start;
+    // A continuous parameter's ends are exact at 0 and 1.
+    if (end - start < kPointWidth && shown(0.0f) == t)
+        best = 0.0f;
+    else if (end - start < kPointWidth && shown(1.0f) == t)
+        best = 1.0f;
+    const std::string shownText = displayAt(index, best);
+    const double got = sign * number(shownText).value_or(low);
+    if (std::fabs(got - t) >= displayTolerance(shownText)) {
         std::ostringstream message;
-        message << "parameter '" << name(index) << "' cannot show " << target << " (nearest "
-                << sign * got << ")";
+        message << "parameter '" << name(index) << "' cannot take " << target;
         throw RenderError(message.str());
     }
     return best;
