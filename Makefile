@@ -49,5 +49,12 @@ bench: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/kdr_bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# Copies the bundle (plug-in file, data/, samples/) to the Linux VST folder.
+PREFIX ?= $(HOME)/.vst
+install: build
+	@mkdir -p "$(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum"
+	@cp -r $(BUILD_DIR)/BrenzoDarvelaDrum/. "$(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum/"
+	@echo "installed to $(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum"
+
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz

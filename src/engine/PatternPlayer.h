@@ -1,0 +1,114 @@
+#pragma once
+// Plays the current pattern of the current rhythm in time with the
+// transport: once per block it decides rhythm, variation and fill changes at
+// bar ends and starts a note for every pattern hit that falls inside the
+// block, at its sample offset.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Humanizer.h"
+#include "kit/Rhythm.h"
+
+namespace bz::audio {
+
+class AudioData;
+
+class PatternPlayer {
+  public:
+    // What the player needs from the engine that owns it.
+    class Host {
+      public:
+        // The transport rule; it may update the engine's transport flags.
+        virtual bool isRunning() = 0;
+        // The tempo in use (beats per minute) for this block; the engine
+        // reports a change of it to the editor.
+        virtual double tempoInUse() = 0;
+        virtual bool isHostPlaying() const = 0;
+        virtual double hostSamplePosition() const = 0;
+        virtual float sampleRate() const = 0;
+        virtual void noteOn(int channel, int note, int velocity, int offset) = 0;
+        // A fill stopped being the current pattern (the editor's fill-end event).
+        virtual void onFillEnded() = 0;
+
+      protected:
+        ~Host() = default;
+    };
+
+    // `rhythms` must outlive the player and not change while it lives.
+    // Selects the first rhythm's first variation. `random` scripts the
+    // "Humanize" draws (not owned); null uses the process-wide generator.
+    // Constructing thread.
+    PatternPlayer(Host& host, AudioData& params, const std::vector<Rhythm>& rhythms,
+                  RandomSource* random = nullptr);
+
+    PatternPlayer(const PatternPlayer&) = delete;
+    PatternPlayer& operator=(const PatternPlayer&) = delete;
+
+    // The per-block step for `frames` frames. Audio thread.
+    void playPattern(int frames);
+
+    // Makes the current rhythm's variation ("Sub Rhythm") or fill
+    // ("Sub Attack") the current pattern. Indices beyond the loaded library
+    // are clamped to it. Returns false, changing nothing, for a fill of a
+    // rhythm without fills. Audio thread, or any thread while stopped.
+    bool selectPattern(bool variation);
+
+    // The engine's reaction to a stored change of "Rhythm" or "Sub Rhythm"
+    // (other indices are ignored): "Rhythm" becomes the current rhythm index,
+    // and while stopped the variation is selected at once. While running the
+    // change waits for the next bar end. Any thread.
+    void parameterChanged(int index);
+
+    // The current rhythm index as stored (clamped when used). Any thread.
+    int getRhythmIndex() const { return rhythmIndex.load(std::memory_order_relaxed); }
+    void setRhythmIndex(int index) { rhythmIndex.store(index, std::memory_order_relaxed); }
+
+    // The current pattern (null when its group is empty) and the group that
+    // gives the bar length (null only without rhythms). Any thread.
+    const Pattern* getCurrentPattern() const;
+    const PatternGroup* getCurrentGroup() const;
+
+    // State, for the engine and tests. Any thread for the first; the others
+    // audio thread.
+    bool isFillPlaying() const { return fillPlaying.load(std::memory_order_relaxed); }
+    bool isFillDeferred() const { return fillDeferred; }
+    bool isReturnPending() const { return returnToRhythm; }
+    std::int64_t getCounter() const { return counter; }
+
+  private:
+    struct Current {
+        const PatternGroup* group = nullptr;
+        const Pattern* pattern = nullptr;
+    };
+
+    static constexpr std::uint32_t kNoSelection = 0xFFFFFFFFu;
+
+    Current resolve() const;
+    int clampedRhythm() const;
+    bool hasFills() const;
+    static double barLengthOf(const PatternGroup* group);
+    static double patternLengthOf(const Current& current, double barLength);
+
+    Host& host;
+    AudioData& params;
+    const std::vector<Rhythm>& rhythms;
+    Humanizer humanizer;
+
+    // Shared with the parameter thread.
+    std::atomic<int> rhythmIndex{0};
+    // Rhythm, group kind and pattern of the current pattern in one word, so
+    // that a selection made on another thread is never seen half done.
+    std::atomic<std::uint32_t> selection{kNoSelection};
+    std::atomic<bool> fillPlaying{false};
+
+    // Audio thread only. The counter is 64-bit so that it cannot overflow
+    // in a long session.
+    std::int64_t counter = 0;
+    bool returnToRhythm = false;
+    bool fillDeferred = false;
+    int appliedRhythm = -1;
+    int appliedSubRhythm = -1;
+};
+
+} // namespace bz::audio
