@@ -231,9 +231,9 @@ std::string helpText() {
          << "Loads the Brenzo Darvela Drum plug-in file as a host does, waits until the kit has\n"
          << "loaded, plays a rhythm (and/or a MIDI file) and writes the sound to a WAV file.\n\n"
          << describe() << "\n"
-         << "Bars are counted from the start of the music at the tempo in use. Momentary\n"
-         << "parameters (\"Accent\", \"Fill\", \"... Play\") given with --param act on the first\n"
-         << "block of the music.\n\n"
+         << "Bars are counted from the start of the music at the tempo in use. kdr-render\n"
+         << "switches \"Play\" on when the music starts; \"Play\" and the momentary buttons\n"
+         << "(\"Accent\", \"Fill\", \"... Play\") given with --param act at that moment too.\n\n"
          << "Example: kdr-render --rhythm Maksum --bars 8 --fill 4 -o demo.wav\n";
     return text.str();
 }

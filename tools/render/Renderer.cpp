@@ -38,9 +38,11 @@ std::int64_t framesOf(double seconds, double rate) {
     return static_cast<std::int64_t>(std::llround(seconds * rate));
 }
 
-bool isMomentary(const std::string& name) {
+// Parameters that act when the music starts: the transport switch and the
+// momentary buttons.
+bool actsAtMusicStart(const std::string& name) {
     const std::string play = " Play";
-    return name == "Accent" || name == "Fill" ||
+    return name == "Play" || name == "Accent" || name == "Fill" ||
            (name.size() > play.size() &&
             name.compare(name.size() - play.size(), play.size(), play) == 0);
 }
@@ -76,6 +78,7 @@ void Renderer::run(std::FILE* out) {
     host_.resume();
     waitForKit();
     render();
+    host_.suspend();
     if (!o_.quiet)
         printSummary(out);
 }
@@ -86,6 +89,8 @@ void Renderer::setUp() {
         throw RenderError("plug-in file not found: " + pluginPath_ + " (use --plugin)");
     if (!host_.load(pluginPath_))
         throw RenderError(host_.error());
+    if (o_.doublePrecision && (host_.effect()->flags & effFlagsCanDoubleReplacing) == 0)
+        throw RenderError("the plug-in cannot process in double precision (drop --double)");
     host_.open();
     host_.timeInfo().sampleRate = o_.sampleRate;
     host_.setSampleRate(o_.sampleRate);
@@ -154,12 +159,13 @@ void Renderer::applyOptions() {
         setTyped("Humanize", std::to_string(*o_.humanize));
 }
 
-// --param and --param-normalised in order. Momentary buttons act on the
-// first block that renders, so they wait for the music (`momentaryOnly`).
-void Renderer::applyUserParams(bool momentaryOnly) {
+// --param and --param-normalised in order. "Play" and the momentary buttons
+// would act during the wait for the kit, so they wait for the music
+// (`atMusicStart`).
+void Renderer::applyUserParams(bool atMusicStart) {
     for (const ParamSetting& setting : o_.params) {
         const int index = params_->indexOf(setting.name);
-        if (isMomentary(setting.name) != momentaryOnly)
+        if (actsAtMusicStart(setting.name) != atMusicStart)
             continue;
         if (setting.normalised)
             params_->setNormalised(index, setting.value);

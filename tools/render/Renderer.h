@@ -31,7 +31,7 @@ class Renderer {
   private:
     void setUp();
     void applyOptions();
-    void applyUserParams(bool momentaryOnly);
+    void applyUserParams(bool atMusicStart);
     void readBackChoices();
     void waitForKit();
     void render();
