@@ -392,8 +392,9 @@ void Renderer::printSummary(std::FILE* out) const {
     const double rate = o_.sampleRate;
     const double musicSeconds = static_cast<double>(musicFrames_) / rate;
     const double totalSeconds = static_cast<double>(musicFrames_ + tailFrames_) / rate;
-    std::fprintf(out, "kdr-render: \"%s\" at %.0f bpm (%s clock), kit \"%s\"", rhythm_.name.c_str(),
-                 tempo_, internalClock_ ? "internal" : "host", kitName_.c_str());
+    const std::string what = o_.noRhythm ? "MIDI input" : "\"" + rhythm_.name + "\"";
+    std::fprintf(out, "kdr-render: %s at %.0f bpm (%s clock), kit \"%s\"", what.c_str(), tempo_,
+                 internalClock_ ? "internal" : "host", kitName_.c_str());
     if (loadQueryAnswered_)
         std::fprintf(out, " (%d/%d keys, %.1f MB, ready after %.2f s)", keysDone_, keysTotal_,
                      static_cast<double>(memoryBytes_) / (1024.0 * 1024.0), loadSeconds_);
