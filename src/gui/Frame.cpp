@@ -118,6 +118,17 @@ void Frame::collectDirty(std::vector<Rect>& out) {
     tooltip_.collectDirty(out);
 }
 
+DragResult Frame::dragFile(const std::string& path, Buttons buttons) {
+    DragResult result = DragResult::kNone;
+    if (dragHandler_)
+        result = dragHandler_(path);
+    else if (window_)
+        result = window_->dragFile(path, buttons);
+    // The drag took the button's release: no view waits for it any more.
+    capture_ = nullptr;
+    return result;
+}
+
 void Frame::invalidRect(const Rect& area) {
     if (!area.isEmpty())
         pending_.push_back(area);

@@ -50,6 +50,14 @@ public:
     void wheel(Point where, float distance, Buttons buttons);
     void mouseExited(Point where, Buttons buttons);
 
+    // Drags the file `path` out of the window (see PlatformWindow::dragFile);
+    // the mouse gesture that started it ends with it. Without a window, or
+    // when a drag handler is set (tests), the handler answers. GUI thread.
+    DragResult dragFile(const std::string& path, Buttons buttons);
+    void setDragHandler(std::function<DragResult(const std::string&)> handler) {
+        dragHandler_ = std::move(handler);
+    }
+
     // An area to draw again at the next idle. GUI thread.
     void invalidRect(const Rect& area);
 
@@ -110,6 +118,7 @@ private:
     Point pointer_;
     std::recursive_mutex* drawMutex_ = nullptr;
     std::function<TimeMs()> clock_;
+    std::function<DragResult(const std::string&)> dragHandler_;
 };
 
 } // namespace bz::gui

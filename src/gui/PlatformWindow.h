@@ -2,10 +2,12 @@
 // The window-system side of a Frame: a child window inside the host's window,
 // its events and the copy of the back buffer to the screen. The X11
 // implementation lives in gui/x11; nothing else includes window-system headers.
+#include "gui/FileDrag.h"
 #include "gui/Geometry.h"
 #include "gui/MouseEvent.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bz::gui {
@@ -35,6 +37,15 @@ public:
     virtual void present(const Surface& backBuffer, const std::vector<Rect>& areas) = 0;
     // The window-system id of our child window (an X11 Window on Linux).
     virtual unsigned long nativeWindow() const = 0;
+    // Offers the file `path` to other programs while the mouse button in
+    // `buttons` stays down; returns when it is dropped or the drag is
+    // cancelled (Escape or the other button). Runs its own event loop.
+    // GUI thread.
+    virtual DragResult dragFile(const std::string& path, Buttons buttons) {
+        (void)path;
+        (void)buttons;
+        return DragResult::kNone;
+    }
 };
 
 // Creates a child window of `size` inside the host's window `parent` (an X11

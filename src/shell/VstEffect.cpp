@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/PluginAudioData.h"
+#include "editor/CommonEditor.h"
 #include "engine/PluginProcess.h"
 #include "shell/AEffEditor.h"
 #include "shell/HostTime.h"
@@ -41,11 +42,21 @@ VstEffect::VstEffect(HostCallback audioMaster)
         canDoubleReplacing();
         isSynth();
     }
-    // The editor, once there is one, registers itself here (setEditor).
+    // The editor registers itself (setEditor), which announces it to the
+    // host. Without its pictures the effect goes on without an editor.
+    try {
+        new CommonEditor(this);
+    } catch (const std::exception&) {
+        setEditor(nullptr);
+    }
     resume();
 }
 
 VstEffect::~VstEffect() {
+    // The editor's window and its report listeners go while the engine lives;
+    // the base deletes the editor object itself.
+    if (editor != nullptr)
+        editor->close();
     freeScratch();
     engine.reset();
 }

@@ -58,6 +58,9 @@ class VstEffect : public AudioEffectX {
                                  float opt) override;
     std::int32_t getPlugCategory() override;
 
+    // The engine, for the editor. Any thread.
+    boost::shared_ptr<PluginProcess> getEngine() const { return engine; }
+
   private:
     void passHostTime();
     bool ensureScratch(std::int32_t frames);

@@ -24,6 +24,7 @@ TEST_F(Identity, EffectRecordDescribesAnInstrumentWithSixteenOutputs) {
     EXPECT_NE(effect->flags & effFlagsCanReplacing, 0);
     EXPECT_NE(effect->flags & effFlagsCanDoubleReplacing, 0);
     EXPECT_NE(effect->flags & effFlagsIsSynth, 0);
+    EXPECT_NE(effect->flags & effFlagsHasEditor, 0);
     // The state travels as parameter values, never as a chunk.
     EXPECT_EQ(effect->flags & effFlagsProgramChunks, 0);
     EXPECT_NE(effect->processReplacing, nullptr);

@@ -162,6 +162,7 @@ void selectorRow(cairo_t* cr, double x, double y, double w, double h, bool lit) 
     cairo_pattern_add_color_stop_rgba(glow, 1, kAmber.r, kAmber.g, kAmber.b, 0.18);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
+    cairo_pattern_destroy(glow);
 }
 
 void drawRhythmStrip(cairo_t* cr, int frame) {

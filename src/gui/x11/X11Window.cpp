@@ -1,6 +1,7 @@
 #include "gui/x11/X11Window.h"
 
 #include "gui/Surface.h"
+#include "gui/x11/XdndSource.h"
 
 #include <cairo-xlib.h>
 #include <cairo.h>
@@ -16,10 +17,11 @@ namespace {
 // Xlib has one error handler per process, and its default one ends the
 // process. While we talk to the server we put ours in place: errors on our
 // connections are remembered, others go to the handler we replaced.
-std::mutex trapMutex;
+std::recursive_mutex trapMutex;
 XErrorHandler previousHandler = nullptr;
 Display* trappedDisplay = nullptr;
 int trappedError = 0;
+int trapDepth = 0; // traps of the thread that holds trapMutex
 
 int trapHandler(Display* display, XErrorEvent* error) {
     if (display == trappedDisplay) {
@@ -29,15 +31,21 @@ int trapHandler(Display* display, XErrorEvent* error) {
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
+// A trap inside a trap (a drag started while events are pumped) keeps the
+// outer one's handler and display.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : lock_(trapMutex) {
+        if (trapDepth++ > 0)
+            return;
         trappedDisplay = display;
         trappedError = 0;
         previousHandler = XSetErrorHandler(trapHandler);
     }
     ~ErrorTrap() {
         XSync(trappedDisplay, False);
+        if (--trapDepth > 0)
+            return;
         XSetErrorHandler(previousHandler);
         trappedDisplay = nullptr;
     }
@@ -48,7 +56,7 @@ public:
     }
 
 private:
-    std::lock_guard<std::mutex> lock_;
+    std::lock_guard<std::recursive_mutex> lock_;
 };
 
 Buttons modifiers(unsigned state) {
@@ -213,6 +221,30 @@ void X11Window::present(const Surface& backBuffer, const std::vector<Rect>& area
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     XFlush(display_);
+}
+
+DragResult X11Window::dragFile(const std::string& path, Buttons buttons) {
+    // The button held chooses the drop button; the other one cancels.
+    unsigned drop = 0, cancel = 0;
+    if (buttons & kLButton) {
+        drop = Button1;
+        cancel = Button3;
+    } else if (buttons & kRButton) {
+        drop = Button3;
+        cancel = Button1;
+    } else {
+        return DragResult::kNone;
+    }
+    if (destroyed_)
+        return DragResult::kNone;
+    ErrorTrap trap(display_);
+    XdndSource source(display_, window_);
+    auto expose = [](void* context, const XEvent& event) {
+        auto* self = static_cast<X11Window*>(context);
+        self->events_.platformExpose(Rect::fromSize(event.xexpose.x, event.xexpose.y,
+                                                    event.xexpose.width, event.xexpose.height));
+    };
+    return source.run(fileUri(path) + "\r\n", drop, cancel, expose, this);
 }
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const Rect& size,

@@ -21,6 +21,8 @@ public:
     void pumpEvents() override;
     void present(const Surface& backBuffer, const std::vector<Rect>& areas) override;
     unsigned long nativeWindow() const override { return window_; }
+    // An XDND drag of the file as a "text/uri-list" entry.
+    DragResult dragFile(const std::string& path, Buttons buttons) override;
 
     ::Display* display() const { return display_; }
 

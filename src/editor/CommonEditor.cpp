@@ -1,0 +1,364 @@
+#include "editor/CommonEditor.h"
+
+#include "audio/PluginAudioData.h"
+#include "editor/BZDragLabel.h"
+#include "editor/CMemorySizeLabel.h"
+#include "editor/EditorCatalogue.h"
+#include "editor/EditorPictures.h"
+#include "editor/ReportTexts.h"
+#include "engine/PluginProcess.h"
+#include "gui/Frame.h"
+#include "gui/OptionMenu.h"
+#include "gui/TextLabel.h"
+#include "gui/Timer.h"
+#include "gui/VuMeter.h"
+#include "shell/VstEffect.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace bz::gui;
+
+namespace {
+
+// Index of the first mixer parameter and the first mixer tag; a mixer row has
+// seven of each (play, mute, solo, velocity, reverb, volume, output pair).
+constexpr int kMixerFirstParam = 20;
+constexpr int kMixerFirstTag = 21;
+constexpr int kMixerColumns = 7;
+constexpr int kMixerRows = 8;
+constexpr int kOutColumn = 6;
+constexpr float kOutSteps = 7.0f;
+constexpr float kSwitchOn = 0.9f;
+constexpr int kHostIdlePeriodMs = 100;
+
+// Tag -> parameter for the tags outside the mixer.
+constexpr int kTagParam[] = {
+    -1, // 0: none
+    4,  // 1 "Volume"
+    5,  // 2 "Internal Bpm On/Off"
+    6,  // 3 "Internal Bpm"
+    7,  // 4 "Play/Stop"
+    8,  // 5 "Snare Side Stick"
+    9,  // 6 "Accent"
+    2,  // 7 "Variations"
+    3,  // 8 "Fills"
+    16, // 9 "Link" of variation and fill
+    10, // 10 "Fill"
+    11, // 11 "Humanize Percent"
+    15, // 12 "Reverb"
+    12, // 13 "Limiter"
+    13, // 14 "Limiter On/Off"
+    14, // 15 "Make Up"
+    0,  // 16 "Rhythm"
+    19, // 17 "Natural / Processed"
+    1,  // 18 "Instrument Setup"
+    17, // 19 "Link" of rhythm and kit
+    -1, // 20 about picture
+};
+constexpr int kMappingTag = 77;
+constexpr int kMappingParam = 76;
+
+ERect editorRect{0, 0, CommonEditor::kHeight, CommonEditor::kWidth};
+
+} // namespace
+
+CommonEditor::CommonEditor(VstEffect* effect)
+    : AEffEditor(effect), vstEffect(effect), pictures(std::make_unique<EditorPictures>()) {
+    if (effect == nullptr)
+        throw std::invalid_argument("CommonEditor needs its effect");
+    audioData = effect->getEngine()->getAudioData();
+}
+
+CommonEditor::~CommonEditor() {
+    close();
+}
+
+bool CommonEditor::getRect(ERect** rect) {
+    if (rect == nullptr)
+        return false;
+    *rect = &editorRect;
+    return true;
+}
+
+int CommonEditor::parameterOfTag(int tag) {
+    if (tag >= 0 && tag < static_cast<int>(std::size(kTagParam)))
+        return kTagParam[tag];
+    if (tag >= kMixerFirstTag && tag < kMixerFirstTag + kMixerRows * kMixerColumns)
+        return tag - kMixerFirstTag + kMixerFirstParam;
+    if (tag == kMappingTag)
+        return kMappingParam;
+    return -1;
+}
+
+bool CommonEditor::open(void* ptr) {
+    close();
+    AEffEditor::open(ptr);
+    openOffScreen();
+    try {
+        frame->open(ptr);
+    } catch (const std::exception&) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void CommonEditor::openOffScreen() {
+    if (frame)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        frame =
+            std::make_unique<Frame>(Rect::fromSize(0, 0, kWidth, kHeight), pictures->background);
+        frame->setTooltipsEnabled(true, 1000);
+        frame->setDrawMutex(&mutex);
+        buildControls();
+        // Whatever setParameter stored before is in the controls already.
+        for (auto& flag : pendingFlag)
+            flag.store(false, std::memory_order_relaxed);
+        for (int index = 0; index < kParamCount; ++index)
+            applyParameter(index, audioData->getValue(index), false);
+        tempoLabel->setText(tempoString);
+        memoryLabel->setText(memoryString);
+    }
+    connectReports(true);
+}
+
+void CommonEditor::close() {
+    if (!frame) {
+        AEffEditor::close();
+        return;
+    }
+    connectReports(false);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        byTag.fill(nullptr);
+        byParam.fill(nullptr);
+        numberDisplays.fill(nullptr);
+        variationDrag = fillDrag = nullptr;
+        tempoRangeLabel = timeSignatureLabel = tempoLabel = nullptr;
+        memoryLabel = nullptr;
+        meters[0] = meters[1] = nullptr;
+        frame.reset();
+    }
+    AEffEditor::close();
+}
+
+bool CommonEditor::isOpen() {
+    return frame != nullptr;
+}
+
+void CommonEditor::connectReports(bool connect) {
+    reportsOn.store(connect, std::memory_order_release);
+    // LEAD: once the engine and the loader offer the registration, these two
+    // lines register the editor on open and clear it on close:
+    //   vstEffect->getEngine()->setListener(connect ? this : nullptr);
+    //   vstEffect->getEngine()->getLoader()->getSetupData()->setListener(connect ? this : nullptr);
+    // (the engine's and the loader's setListener must not return while a
+    // report to the old listener is still running).
+}
+
+bool CommonEditor::engineRunning() const {
+    // LEAD: replace with `return vstEffect->getEngine()->isRunning();` once
+    // the engine has it. Until then "Play" stands for the transport.
+    return intValue(7) == 1;
+}
+
+void CommonEditor::idle() {
+    // A host may call idle again from inside its audioMasterIdle answer.
+    if (!frame || inIdle)
+        return;
+    inIdle = true;
+    applyPending();
+    frame->idle();
+    TimeMs now = nowMs();
+    if (frame && now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
+        lastHostIdle = now;
+        vstEffect->masterIdle();
+    }
+    inIdle = false;
+}
+
+void CommonEditor::setParameter(std::int32_t index, float value) {
+    if (index < 0 || index >= kParamCount)
+        return;
+    pendingValue[index].store(value, std::memory_order_relaxed);
+    pendingFlag[index].store(true, std::memory_order_release);
+}
+
+void CommonEditor::applyPending() {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    for (int index = 0; index < kParamCount && frame; ++index)
+        if (pendingFlag[index].exchange(false, std::memory_order_acquire))
+            applyParameter(index, pendingValue[index].load(std::memory_order_relaxed), true);
+    if (frame)
+        applyReports();
+}
+
+float CommonEditor::plainValue(int index) const {
+    return index == 4 ? audioData->getFloat(index) : static_cast<float>(audioData->getInt(index));
+}
+
+int CommonEditor::intValue(int index) const {
+    return audioData->getInt(index);
+}
+
+float CommonEditor::switchValue(int tag) const {
+    Control* control = controlByTag(tag);
+    return control ? control->value() : 0.0f;
+}
+
+Control* CommonEditor::controlByTag(int tag) const {
+    return tag >= 0 && tag < static_cast<int>(byTag.size()) ? byTag[tag] : nullptr;
+}
+
+void CommonEditor::applyParameter(int index, float value, bool fromHost) {
+    Control* control = byParam[index];
+    if (index == 0) {
+        int rhythm = intValue(0);
+        const bz::RhythmInfo& info = editorRhythm(rhythm);
+        tempoRangeLabel->setText(info.tempoRange);
+        timeSignatureLabel->setText(info.timeSignature);
+        variationDrag->setRhythm(rhythm);
+        fillDrag->setRhythm(rhythm);
+        control->setValue(value);
+        if (fromHost && switchValue(19) > kSwitchOn)
+            automate(1, static_cast<float>(info.group / 5.0));
+        return;
+    }
+    if (index == 2)
+        variationDrag->setPattern(intValue(2));
+    if (index == 3)
+        fillDrag->setPattern(intValue(3));
+    if (ParamDisplay* display = numberDisplays[index])
+        display->setValue(plainValue(index));
+    if (control == nullptr)
+        return;
+    if (auto* menu = dynamic_cast<OptionMenu*>(control))
+        menu->setCurrent(intValue(index));
+    else
+        control->setValue(value);
+}
+
+void CommonEditor::applyReports() {
+    if (meterNews.exchange(false, std::memory_order_acquire))
+        for (int side = 0; side < 2; ++side)
+            meters[side]->setValue(meterLevel[side].load(std::memory_order_relaxed));
+    if (tempoNews.exchange(false, std::memory_order_acquire)) {
+        tempoString = tempoText(tempoValue.load(std::memory_order_relaxed));
+        tempoLabel->setText(tempoString);
+    }
+    if (memoryNews.exchange(false, std::memory_order_acquire)) {
+        memoryString = memoryText(memoryBytes.load(std::memory_order_relaxed));
+        memoryLabel->setText(memoryString);
+    }
+    // The fill has ended: the button goes out.
+    if (fillEnded.exchange(false, std::memory_order_acquire))
+        byTag[10]->setValue(0.0f);
+}
+
+void CommonEditor::onEvent(int type, int index, double value) {
+    if (!reportsOn.load(std::memory_order_acquire))
+        return;
+    if (type == 1 && (index == 0 || index == 1)) {
+        meterLevel[index].store(static_cast<float>(value), std::memory_order_relaxed);
+        meterNews.store(true, std::memory_order_release);
+    } else if (type == 3) {
+        tempoValue.store(value, std::memory_order_relaxed);
+        tempoNews.store(true, std::memory_order_release);
+    }
+}
+
+void CommonEditor::onEvent(int type, int index, int value) {
+    if (!reportsOn.load(std::memory_order_acquire))
+        return;
+    if (type == 0 && index == 0 && value == 0) {
+        fillEnded.store(true, std::memory_order_release);
+    } else if (type == 2 && index == 0) {
+        memoryBytes.store(value, std::memory_order_relaxed);
+        memoryNews.store(true, std::memory_order_release);
+    }
+}
+
+void CommonEditor::automate(int index, float value) {
+    vstEffect->setParameterAutomated(index, value);
+}
+
+void CommonEditor::valueChanged(Control* control) {
+    const int tag = control->tag();
+    const float value = control->value();
+    switch (tag) {
+    case 7: // variations: with the link on, the fill follows first
+        if (switchValue(9) > kSwitchOn)
+            automate(3, value);
+        automate(2, value);
+        return;
+    case 8: // fills: with the link on, the variation follows first
+        if (switchValue(9) > kSwitchOn)
+            automate(2, value);
+        automate(3, value);
+        return;
+    case 9: // turning the link on brings the fill to the variation
+        if (value > kSwitchOn)
+            automate(3, switchValue(7));
+        automate(16, value);
+        return;
+    case 10: // a fill only while the rhythm runs
+        if (engineRunning()) {
+            automate(10, value);
+        } else {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            control->setValue(0.0f);
+            control->invalid();
+        }
+        return;
+    case 19: // turning the link on brings the kit to the rhythm's
+        automate(17, value);
+        if (value > kSwitchOn)
+            automate(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
+        return;
+    default:
+        break;
+    }
+    int index = parameterOfTag(tag);
+    if (index < 0)
+        return;
+    if (tag >= kMixerFirstTag && (tag - kMixerFirstTag) % kMixerColumns == kOutColumn)
+        automate(index,
+                 static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) / kOutSteps);
+    else
+        automate(index, value);
+}
+
+void CommonEditor::controlBeginEdit(Control* control) {
+    int index = parameterOfTag(control->tag());
+    if (index >= 0)
+        vstEffect->beginEdit(index);
+}
+
+void CommonEditor::controlEndEdit(Control* control) {
+    int index = parameterOfTag(control->tag());
+    if (index >= 0)
+        vstEffect->endEdit(index);
+}
+
+std::string CommonEditor::getTempoText() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return tempoString;
+}
+
+std::string CommonEditor::getMemoryText() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return memoryString;
+}
+
+std::string CommonEditor::getTempoRangeText() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return tempoRangeLabel ? tempoRangeLabel->text() : std::string();
+}
+
+std::string CommonEditor::getTimeSignatureText() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return timeSignatureLabel ? timeSignatureLabel->text() : std::string();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Creates and releases the sample streams of channels and keeps the total of
+// sample memory held.
+#include "kit/BZEventListener.h"
+#include "kit/KitRecords.h"
+
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace bz {
+
+class Loader {
+  public:
+    // Event type of the memory notification: onEvent(kMemoryEvent, 0, bytes).
+    static constexpr int kMemoryEvent = 2;
+
+    explicit Loader(const std::string& dataFolder);
+    virtual ~Loader();
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    // The rate of streams created from now on; loaded streams keep theirs.
+    // Any thread.
+    virtual void setSampleRate(double rate);
+
+    // Sets or clears (null) the listener of memory notifications. Once it
+    // has returned, the previous listener receives no further call and may
+    // be destroyed. Not to be called from inside onEvent. Any thread.
+    virtual void setListener(biz::brenzo::util::BZEventListener* listener);
+
+    // For each channel in order: loads its sample pair if it has no stream,
+    // counts one more use and notifies the listener. When a sample cannot be
+    // loaded the error propagates; the failing channel keeps its empty
+    // stream, and the uses this call had counted are released again, so
+    // usage counts and the memory total stay those of before the call.
+    // Loader thread.
+    virtual void loadChannels(const ChannelList& channels);
+
+    // For each channel in order: counts one use less, releases the stream
+    // when no use is left and notifies the listener. Loader thread.
+    virtual void unloadChannels(const ChannelList& channels);
+
+    double getSampleRate() const { return sampleRate_.load(); }      // any thread
+    const std::string& getDataFolder() const { return dataFolder_; } // any thread
+
+    // Bytes of sample data held by channels in use (modulo 2^32). Any thread.
+    std::uint32_t getMemoryTotal() const { return memoryTotal_.load(std::memory_order_relaxed); }
+
+    // Where the sample pair of a channel's file name lies (without the
+    // "-L"/"-R" suffix). Any thread.
+    std::string samplePath(const std::string& fileName) const;
+
+  private:
+    void notifyListener();
+
+    boost::mutex listenerLock_; // held while a notification runs
+    biz::brenzo::util::BZEventListener* listener_ = nullptr;
+    std::atomic<double> sampleRate_{44100.0};
+    const std::string dataFolder_;
+    std::atomic<std::uint32_t> memoryTotal_{0};
+};
+
+} // namespace bz
