@@ -1,64 +1,24 @@
 // Coverage rules of the generated data folder: every kit and its key map,
 // the notes that must sound, the velocity layers, the "Reverb" channels and
 // the sample files behind them.
+#include "BundleFixture.h"
+
 #include "kit/RhythmCatalogue.h"
 #include "kit/RhythmLoader.h"
 #include "kit/SetupData.h"
-#include "kit/SetupDataParseXml.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kBundle = KDR_BUNDLE_DIR;
-
-const std::vector<std::string>& kitNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (int k = 0; k < bz::kKitNameCount; ++k) list.push_back(bz::kitName(k));
-        return list;
-    }();
-    return names;
-}
-
-class Bundle : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        fs::path setup = kBundle / "data" / "SetupData.xml";
-        if (!fs::exists(setup)) return;
-        setupData = new bz::SetupData;
-        bz::SetupDataParseXml(setup.string(), *setupData).parse();
-    }
-    static void TearDownTestSuite() {
-        delete setupData;
-        setupData = nullptr;
-    }
-    void SetUp() override {
-        if (!setupData) {
-            if (KDR_DATA_BUILT) FAIL() << "no generated data folder in " << kBundle;
-            GTEST_SKIP() << "the data folder is not generated in this build (KDR_BUILD_DATA=OFF)";
-        }
-    }
-
-    static const bz::Map& map(const std::string& name) {
-        return *setupData->getMapData()->getMaps().at(name);
-    }
-
-    static bz::SetupData* setupData;
-};
-
-bz::SetupData* Bundle::setupData = nullptr;
+using namespace bundletest;
 
 TEST_F(Bundle, EveryCatalogueKitHasEightInstrumentsAndAMapOfItsName) {
     const auto& kits = setupData->getKitData()->getKits();
@@ -128,31 +88,6 @@ TEST_F(Bundle, EveryPartHasFiveLayersOverTheWholeVelocityRange) {
     }
 }
 
-// The fields of a mono 24-bit WAV header that the sample reader relies on.
-struct WavHeader {
-    bool ok = false;
-    std::uint16_t format = 0, blockAlign = 0, bits = 0;
-    std::uint32_t rate = 0, dataSize = 0;
-};
-
-WavHeader readHeader(const fs::path& path) {
-    WavHeader h;
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[44];
-    if (!in.read(reinterpret_cast<char*>(b), 44)) return h;
-    auto u16 = [&](int at) { return std::uint16_t(b[at] | b[at + 1] << 8); };
-    auto u32 = [&](int at) { return std::uint32_t(u16(at) | std::uint32_t(u16(at + 2)) << 16); };
-    h.ok = std::string(reinterpret_cast<char*>(b), 4) == "RIFF" &&
-           std::string(reinterpret_cast<char*>(b + 8), 8) == "WAVEfmt " &&
-           std::string(reinterpret_cast<char*>(b + 36), 4) == "data";
-    h.format = u16(20);
-    h.rate = u32(24);
-    h.blockAlign = u16(32);
-    h.bits = u16(34);
-    h.dataSize = u32(40);
-    return h;
-}
-
 TEST_F(Bundle, EverySampleHasADirectAndAReverbChannelWithMatchingFiles) {
     for (const auto& [name, sample] : setupData->getKitData()->getSamples()) {
         SCOPED_TRACE(name);
@@ -178,17 +113,7 @@ TEST_F(Bundle, EverySampleHasADirectAndAReverbChannelWithMatchingFiles) {
 
 TEST_F(Bundle, EveryKitStaysUnderEightyMegabytes) {
     for (const std::string& kit : kitNames()) {
-        std::set<std::string> files;
-        const bz::Map& keys = map(kit);
-        for (std::size_t note = 0; note < keys.keys.size(); ++note) {
-            if (!keys.keys[note]) continue;
-            bz::ChannelList channels;
-            setupData->getChannels(kit, int(note), channels);
-            for (const auto& channel : channels) files.insert(channel->fileName);
-        }
-        std::uintmax_t bytes = 0; // loaded: 3 bytes per sample, both channels
-        for (const std::string& f : files)
-            bytes += 2 * readHeader(kBundle / "samples" / (f + "-L")).dataSize;
+        std::uintmax_t bytes = loadedBytes(kitFiles(*setupData, kit));
         EXPECT_LT(double(bytes), 80e6) << kit;
     }
 }
