@@ -45,6 +45,24 @@ TEST_F(ParameterTableTest, TypedValuesShowAsGiven) {
     }
 }
 
+TEST_F(ParameterTableTest, TypedValuesAreTheLinearNormalisedValues) {
+    // Some parameters are read as normalised values ("Humanize" scales the
+    // timing spread): 0 percent must be exactly 0, not inside the share of 0.
+    struct Case {
+        const char* name;
+        const char* value;
+        float normalised;
+    };
+    const Case cases[] = {{"Humanize", "0", 0.0f},       {"Humanize", "100", 1.0f},
+                          {"Humanize", "25", 0.25f},     {"Bpm", "170", 0.5f},
+                          {"Kick Volume", "-2500", 0.75f}, {"Master Volume", "50", 0.5f}};
+    for (const Case& c : cases) {
+        const int index = table->indexOf(c.name);
+        table->setTyped(index, c.value);
+        EXPECT_FLOAT_EQ(host.getParameter(index), c.normalised) << c.name << " = " << c.value;
+    }
+}
+
 TEST_F(ParameterTableTest, RefusalsLeaveTheValueAsItWas) {
     struct Case {
         const char* name;

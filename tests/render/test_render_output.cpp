@@ -159,8 +159,9 @@ class RenderSound : public ::testing::Test {
     }
 
     // Checks an attack at every hit of at least `minVelocity`; returns how many.
+    // Softer hits may hide in the ring of a loud one just before.
     int expectAttacks(const std::vector<float>& x, const std::vector<Hit>& hits,
-                      int minVelocity = 64) {
+                      int minVelocity = 80) {
         int checked = 0;
         for (const Hit& hit : hits) {
             if (hit.velocity < minVelocity)
@@ -233,14 +234,31 @@ TEST_F(RenderSound, AllInstrumentsOnPairThreeSoundOnlyInChannelsSixAndSeven) {
     }
 }
 
+// The hits of `hits` more than an eighth of a beat away from every hit of `others`.
+std::vector<Hit> apartFrom(const std::vector<Hit>& hits, const std::vector<Hit>& others) {
+    std::vector<Hit> apart;
+    for (const Hit& hit : hits) {
+        bool near = false;
+        for (const Hit& other : others)
+            near = near || std::llabs(hit.sample - other.sample) < kSamplesPerBeat / 8;
+        if (!near)
+            apart.push_back(hit);
+    }
+    return apart;
+}
+
 TEST_F(RenderSound, FillPlaysItsWholeBarThenTheVariationReturns) {
     const Wav wav = render({"--bars", "3", "--fill", "2"});
     const std::vector<float> mix = loudest(wav, 0, 1);
     const bz::Pattern& variation = rhythmFile->variations.patterns[0];
     const bz::Pattern& fill = rhythmFile->fills.patterns[0];
     // The fill is read at the grid's phase (the running position modulo its
-    // length), so bar 2 holds the fill's events at their places in the bar.
-    EXPECT_GE(expectAttacks(mix, hitsOf(fill, 4.0, 8.0)), 2);
+    // length), so bar 2 holds the fill's events at their places in the bar;
+    // the hits only the fill has show that it, not the variation, plays.
+    const std::vector<Hit> fillHits = hitsOf(fill, 4.0, 8.0);
+    EXPECT_GE(expectAttacks(mix, fillHits), 2);
+    EXPECT_GE(expectAttacks(mix, apartFrom(fillHits, hitsOf(variation, 4.0, 8.0))), 1)
+        << "the fill has no loud hit of its own to tell it from the variation";
     EXPECT_GE(expectAttacks(mix, hitsOf(variation, 8.0, 12.0)), 2);
     EXPECT_GE(expectAttacks(mix, hitsOf(variation, 0.0, 4.0)), 2);
 }

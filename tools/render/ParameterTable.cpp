@@ -90,9 +90,9 @@ void ParameterTable::setTyped(int index, const std::string& value) {
     host_.setParameter(index, found);
 }
 
-// Displayed numbers grow (or shrink) with the normalised value: a bisection
-// finds the stretch of normalised values that shows the target, and its
-// middle is the most robust choice.
+// Displayed numbers grow (or shrink) with the normalised value. When the
+// linear value does not show the target, a bisection finds the stretch of
+// normalised values that does, and its middle is the most robust choice.
 float ParameterTable::findNumber(int index, double target) {
     const double low = *number(displayAt(index, 0.0f));
     const double high = *number(displayAt(index, 1.0f));
@@ -106,6 +106,15 @@ float ParameterTable::findNumber(int index, double target) {
         throw RenderError(message.str());
     }
     auto shown = [&](float v) { return sign * number(displayAt(index, v)).value_or(low); };
+    // The plain linear value first: it is what the plug-in itself stores for
+    // a typed value, and some parameters are read as normalised values.
+    if (high != low) {
+        const float linear = static_cast<float>((target - low) / (high - low));
+        const std::string text = displayAt(index, linear);
+        const std::optional<double> got = number(text);
+        if (got && std::fabs(*got - target) < displayTolerance(text))
+            return linear;
+    }
     // The first normalised value that shows more than `limit` (or at least
     // `limit`), 1 when none does.
     auto firstBeyond = [&](double limit, bool inclusive) {
