@@ -1,31 +1,109 @@
 #include "engine/PluginProcess.h"
 
-#include <algorithm>
-
+#include "audio/ParamIndex.h"
 #include "audio/PluginAudioData.h"
+#include "data/Config.h"
+#include "data/DataLoad.h"
+#include "data/SoxrLibrary.h"
+#include "data/Thread.h"
+#include "engine/DenormalGuard.h"
+#include "kit/RhythmCatalogue.h"
+#include "kit/RhythmLoader.h"
+#include "kit/SetupDataLocal.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
-PluginProcess::PluginProcess() : audioData(new PluginAudioData()) {}
+#include <boost/bind/bind.hpp>
 
-PluginProcess::~PluginProcess() = default;
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
-void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
-                            int /*outputCount*/) {
-    if (outputs == nullptr || frames <= 0)
-        return;
-    for (int channel = 0; channel < kOutputCount; ++channel) {
-        if (outputs[channel] != nullptr)
-            std::fill_n(outputs[channel], frames, 0.0);
-    }
+namespace audio = bz::audio;
+
+namespace {
+
+// Audition notes of the instruments' " Play" buttons, Kick .. Perc2.
+constexpr int kAuditionNotes[audio::kInstrumentCount] = {36, 38, 47, 42, 51, 49, 61, 56};
+constexpr int kAccentNotes[] = {36, 49};
+constexpr int kButtonVelocity = 100;
+
+} // namespace
+
+PluginProcess::PluginProcess() {
+    const std::string dataFolder = bz::readDataFolder();
+    // Without the library, samples at another rate load unconverted.
+    bz::SoxrLibrary::load(dataFolder);
+
+    audioData.reset(new PluginAudioData());
+    mixer.reset(new audio::Mixer(*audioData));
+    master.reset(new audio::MasterSection(*audioData));
+    voices.reset(new audio::VoicePlayer(kitLookup, *mixer));
+
+    bz::loadRhythms(rhythms, dataFolder);
+    if (rhythms.empty() || rhythms.front().variations.patterns.empty())
+        throw std::out_of_range("invalid vector<T> subscript");
+    patterns.reset(new audio::PatternPlayer(*this, *audioData, rhythms));
+
+    buildLoader(bz::platform::joinPath(dataFolder, "data/SetupData.xml"));
+    midi.reset(new audio::MidiInput(*this, *audioData));
 }
+
+void PluginProcess::buildLoader(const std::string& setupPath) {
+    try {
+        loader.reset(new bz::DataLoad(setupPath));
+        voices->setSampleRate(44100.0f);
+        loader->setSampleRate(44100.0);
+        loaderThread.reset(new bz::Thread());
+        loaderThread->start(boost::bind(&bz::DataLoad::run, loader));
+    } catch (const std::exception& e) {
+        bz::platform::showMessageBox("Error", e.what());
+        shutDownLoader();
+        throw;
+    }
+    loader->getSetupData().getSyncPointers(keySync, keyMutex, keyCondition);
+    kitLookup.setLoader(loader);
+}
+
+PluginProcess::~PluginProcess() {
+    shutDownLoader();
+    freeWorkBuffers();
+}
+
+void PluginProcess::shutDownLoader() {
+    if (keyMutex != nullptr) {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        if (keySync->keyInProgress != -1 && keySync->pending)
+            keySync->pending = false;
+    }
+    if (loader)
+        loader->stop(true);
+    if (keyCondition != nullptr)
+        keyCondition->notify_all();
+    if (loaderThread) {
+        loaderThread->join();
+        loaderThread.reset();
+    }
+    kitLookup.setLoader(boost::shared_ptr<bz::DataLoad>());
+}
+
+// --- Host input ----------------------------------------------------------
 
 void PluginProcess::setSampleRate(float rate) {
     bz::audio::AudioProcess::setSampleRate(rate);
+    if (loader)
+        loader->setSampleRate(static_cast<double>(rate));
+    if (kitNotRequested.load())
+        requestDefaultKit();
 }
 
 void PluginProcess::setHostTime(double tempo, bool playing, double samplePosition) {
     hostTempo.store(tempo, std::memory_order_relaxed);
     hostPlaying.store(playing, std::memory_order_relaxed);
-    hostSamplePosition.store(samplePosition, std::memory_order_relaxed);
+    hostPosition.store(samplePosition, std::memory_order_relaxed);
 }
 
 double PluginProcess::getHostTempo() const {
@@ -37,19 +115,223 @@ bool PluginProcess::isHostPlaying() const {
 }
 
 double PluginProcess::getHostSamplePosition() const {
-    return hostSamplePosition.load(std::memory_order_relaxed);
+    return hostPosition.load(std::memory_order_relaxed);
 }
 
 void PluginProcess::setParameter(int index, float value) {
+    if (index < 0 || index >= audio::kParamCount)
+        return;
     audioData->setValue(index, value);
+    switch (index) {
+    case audio::kRhythm:
+    case audio::kSubRhythm:
+        // The pattern choice belongs to the audio thread: queue it.
+        if (!selections.push(index))
+            selectionsOverflowed.store(true);
+        break;
+    case audio::kInstrument:
+    case audio::kNaturalProcessed: {
+        int kit = audioData->getInt(audio::kInstrument);
+        if (audioData->getInt(audio::kNaturalProcessed) != 0)
+            kit += 6;
+        kit = std::clamp(kit, 0, bz::kKitNameCount - 1);
+        requestKit(bz::kitName(kit));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PluginProcess::processMidiEvent(int deltaFrames, std::uint8_t status, std::uint8_t data1,
+                                     std::uint8_t data2) {
+    midi->processEvent(deltaFrames, status, data1, data2);
+}
+
+bool PluginProcess::requestKit(const std::string& kitName) {
+    if (!loader)
+        return false;
+    try {
+        loader->requestKit(kitName);
+    } catch (...) {
+        return false;
+    }
+    kitNotRequested.store(false);
+    return true;
+}
+
+void PluginProcess::requestDefaultKit() {
+    requestKit(bz::kitName(kDefaultKit));
+}
+
+void PluginProcess::setListener(biz::brenzo::util::BZEventListener* newListener) {
+    listener.set(newListener);
+}
+
+// --- Voices --------------------------------------------------------------
+
+void PluginProcess::noteOn(int channel, int note, int velocity, int offset) {
+    if (note == -1)
+        return;
+    if (keyMutex != nullptr) {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        if (keySync->keyInProgress == note)
+            return;
+    }
+    voices->noteOn(channel, note, velocity, offset);
+}
+
+void PluginProcess::choke(int channel, int note) {
+    voices->choke(channel, note);
+}
+
+void PluginProcess::setSustainPedal(bool down) {
+    voices->setSustain(down);
+}
+
+// --- Transport -----------------------------------------------------------
+
+bool PluginProcess::isRunning() {
+    const bool result = transport.update(audioData->getInt(audio::kPlay) == 1,
+                                         hostPlaying.load(std::memory_order_relaxed));
+    running.store(result, std::memory_order_relaxed);
+    return result;
+}
+
+double PluginProcess::tempoInUse() {
+    const double tempo = audioData->getInt(audio::kInternalBpm) != 0
+                             ? static_cast<double>(audioData->getInt(audio::kBpm))
+                             : hostTempo.load(std::memory_order_relaxed);
+    if (std::fabs(tempo - lastReportedTempo) > 1e-9) {
+        listener.notify([tempo](auto& l) { l.onEvent(3, 0, tempo); });
+        lastReportedTempo = tempo;
+    }
+    return tempo;
+}
+
+// --- Pattern choice ------------------------------------------------------
+
+void PluginProcess::applySelections() {
+    std::int32_t index = 0;
+    while (selections.pop(index))
+        patterns->parameterChanged(index);
+    // A full queue lost only repeats: the latest values are in the parameters.
+    if (selectionsOverflowed.exchange(false))
+        patterns->parameterChanged(audio::kRhythm);
+}
+
+void PluginProcess::onFillEnded() {
+    listener.notify([](auto& l) { l.onEvent(0, 0, 0); });
+}
+
+// --- One block -----------------------------------------------------------
+
+void PluginProcess::applySampleRate() {
+    const float rate = getSampleRate();
+    if (rate != appliedRate && rate > 0.0f) {
+        appliedRate = rate;
+        voices->setSampleRate(rate);
+    }
+}
+
+bool PluginProcess::growWorkBuffers(int frames) {
+    if (frames <= workCapacity)
+        return true;
+    freeWorkBuffers();
+    for (double*& buffer : work) {
+        buffer = new (std::nothrow) double[static_cast<std::size_t>(frames)];
+        if (buffer == nullptr) {
+            freeWorkBuffers();
+            return false;
+        }
+    }
+    workCapacity = frames;
+    return true;
+}
+
+void PluginProcess::freeWorkBuffers() {
+    for (double*& buffer : work) {
+        delete[] buffer;
+        buffer = nullptr;
+    }
+    workCapacity = 0;
+}
+
+void PluginProcess::playMomentaryButtons() {
+    if (audioData->getInt(audio::kAccent) == 1) {
+        audioData->setValue(audio::kAccent, 0.0f);
+        for (int note : kAccentNotes)
+            noteOn(0, note, kButtonVelocity, 0);
+    }
+    for (int i = 0; i < audio::kInstrumentCount; ++i) {
+        const int index = audio::instrumentParam(i, audio::kOffsetPlay);
+        if (audioData->getInt(index) == 1) {
+            audioData->setValue(index, 0.0f);
+            noteOn(0, kAuditionNotes[i], kButtonVelocity, 0);
+        }
+    }
+}
+
+void PluginProcess::serveHandshake() {
+    if (keyMutex == nullptr)
+        return;
+    boost::lock_guard<boost::mutex> lock(*keyMutex);
+    if (keySync->keyInProgress != -1 && keySync->pending) {
+        voices->choke(-1, keySync->keyInProgress);
+        keySync->pending = false;
+        keyCondition->notify_one();
+    }
+}
+
+void PluginProcess::sendMeters(int frames) {
+    const audio::MeterValues meters = audio::MasterSection::measure(work, frames);
+    listener.notify([&meters](auto& l) {
+        l.onEvent(1, 0, static_cast<double>(meters.left));
+        l.onEvent(1, 1, static_cast<double>(meters.right));
+    });
+}
+
+void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
+                            int /*outputCount*/) {
+    if (outputs == nullptr || frames <= 0)
+        return;
+    audio::DenormalGuard denormals;
+    double* out[kOutputCount];
+    std::copy(outputs, outputs + kOutputCount, out);
+
+    if (kitNotRequested.load())
+        requestDefaultKit();
+    applySampleRate();
+    applySelections();
+    if (!growWorkBuffers(frames)) {
+        for (double* channel : out)
+            if (channel != nullptr)
+                std::fill_n(channel, frames, 0.0);
+        return;
+    }
+
+    patterns->playPattern(frames);
+
+    playMomentaryButtons();
+    for (double* buffer : work)
+        std::fill_n(buffer, frames, 0.0);
+    serveHandshake();
+    voices->render(work, frames);
+    master->process(work, frames);
+    sendMeters(frames);
+
+    for (int c = 0; c < kOutputCount; ++c)
+        if (out[c] != nullptr)
+            std::memcpy(out[c], work[c], sizeof(double) * static_cast<std::size_t>(frames));
 }
 
 bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
-    // No loader yet: nothing loads and nothing is held.
-    return {};
-}
-
-void PluginProcess::processMidiEvent(int /*deltaFrames*/, std::uint8_t /*status*/,
-                                     std::uint8_t /*data1*/, std::uint8_t /*data2*/) {
-    // Notes reach the voices once the kit can play them.
+    bz::KitLoadProgress progress;
+    if (!loader)
+        return progress;
+    bz::SetupDataLocal& setup = loader->getSetupData();
+    progress.keysDone = setup.getKeysDone();
+    progress.memoryBytes = setup.getMemoryTotal();
+    progress.loading = loader->isBusy();
+    return progress;
 }

@@ -1,22 +1,55 @@
 #pragma once
-// The sound engine behind the effect: owns the parameter set, takes the
-// host's transport, parameter changes and MIDI, and renders sixteen output
-// channels (eight stereo pairs) block by block.
-#include <atomic>
-#include <cstdint>
+// The sound engine behind the effect. Owns the parameter set, the rhythm
+// library, the background kit loader and its thread, the voices, the mixer
+// and master section and sixteen work buffers; takes the host's transport,
+// parameter changes and MIDI, and renders sixteen output channels (eight
+// stereo pairs) block by block.
+#include "audio/AudioProcess.h"
+#include "engine/CommandQueue.h"
+#include "engine/KitLoadProgress.h"
+#include "engine/ListenerSlot.h"
+#include "engine/LoaderKitLookup.h"
+#include "engine/MasterSection.h"
+#include "engine/MidiInput.h"
+#include "engine/Mixer.h"
+#include "engine/PatternPlayer.h"
+#include "engine/Transport.h"
+#include "engine/VoicePlayer.h"
+#include "kit/BZEventListener.h"
+#include "kit/Rhythm.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/mutex.hpp>
 
-#include "audio/AudioProcess.h"
-#include "engine/KitLoadProgress.h"
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class PluginAudioData;
 
-class PluginProcess : public bz::audio::AudioProcess {
+namespace bz {
+class DataLoad;
+class Thread;
+struct KeyHandshake;
+} // namespace bz
+
+class PluginProcess : public bz::audio::AudioProcess,
+                      private bz::audio::PatternPlayer::Host,
+                      private bz::audio::MidiInput::Host {
   public:
     static constexpr int kOutputCount = 16;
+    // "Gretsch Renown Maple Processed" in the kit-name table.
+    static constexpr int kDefaultKit = 6;
 
+    // Builds the engine and starts the kit loader; shows "Error" and
+    // rethrows when the loader cannot be created. Raises when the data
+    // folder holds no usable rhythm. Host's thread.
     PluginProcess();
+    // Stops and joins the loader thread before anything it shares goes.
+    // Host's thread.
     ~PluginProcess() override;
     PluginProcess(const PluginProcess&) = delete;
     PluginProcess& operator=(const PluginProcess&) = delete;
@@ -26,7 +59,8 @@ class PluginProcess : public bz::audio::AudioProcess {
     void process(double** inputs, double** outputs, int frames, int inputCount,
                  int outputCount) override;
 
-    // Host's user-interface thread, between blocks.
+    // Stores the rate for the loader and the fades; asks for the default kit
+    // when none was asked for yet. Host's thread, between blocks.
     void setSampleRate(float rate) override;
 
     // The host's transport for the next block: tempo in beats per minute,
@@ -34,11 +68,13 @@ class PluginProcess : public bz::audio::AudioProcess {
     // and its position in samples. Audio thread.
     void setHostTime(double tempo, bool playing, double samplePosition);
     double getHostTempo() const;          // any thread
-    bool isHostPlaying() const;           // any thread
+    bool isHostPlaying() const override;  // any thread
     double getHostSamplePosition() const; // any thread
 
-    // Stores a normalised value; indices outside the set are ignored.
-    // Any thread.
+    // Stores a normalised value and applies its side effects: a kit request
+    // for "Instrument" and "Natural / Processed"; for "Rhythm" and "Sub
+    // Rhythm" the pattern choice, handed to the audio thread in call order.
+    // Indices outside the set are ignored. Any thread.
     void setParameter(int index, float value);
 
     // One short MIDI message for the next block, at sample offset
@@ -46,16 +82,101 @@ class PluginProcess : public bz::audio::AudioProcess {
     void processMidiEvent(int deltaFrames, std::uint8_t status, std::uint8_t data1,
                           std::uint8_t data2);
 
+    // Starts the voices of one hit at `offset` frames into the next block;
+    // hits on a key whose samples the loader is exchanging are dropped.
+    // Audio thread.
+    void noteOn(int channel, int note, int velocity, int offset) override;
+    // Fades the note's voices; channel -1 removes them at once. Audio thread.
+    void choke(int channel, int note);
+    // The sustain pedal (controller 64). Audio thread.
+    void setSustainPedal(bool down);
+
+    // Asks the loader for a kit by name; false when the loader refused.
+    // Any thread.
+    bool requestKit(const std::string& kitName);
+    // Whether a kit was asked for yet. Any thread.
+    bool isKitRequested() const { return !kitNotRequested.load(); }
+
+    // The transport rule: updates the transport flags from "Play" and the
+    // host and answers whether the rhythm runs. Audio thread.
+    bool isRunning() override;
+    // The answer of the last `isRunning`. Any thread (the editor).
+    bool wasRunning() const { return running.load(std::memory_order_relaxed); }
+    // "Bpm" when "Internal Bpm" is on, else the host's tempo; tells the
+    // listener when it changed. Audio thread.
+    double tempoInUse() override;
+
+    // The editor's listener (null when its window is closed). Clearing waits
+    // for a notification in progress. GUI thread.
+    void setListener(biz::brenzo::util::BZEventListener* listener);
+
     // How far the requested kit has loaded. Any thread.
     bz::KitLoadProgress getKitLoadProgress() const;
 
     // The parameter set; it lives as long as the engine. Any thread.
     boost::shared_ptr<PluginAudioData> getAudioData() const { return audioData; }
+    // The kit loader (the editor registers for memory events). Any thread.
+    boost::shared_ptr<bz::DataLoad> getLoader() const { return loader; }
+    // The rhythm library in memory. Any thread; never changes after construction.
+    const std::vector<bz::Rhythm>& getRhythms() const { return rhythms; }
+    // The pattern player (current rhythm, pattern and fill state). Audio
+    // thread, or any thread for its atomic getters.
+    const bz::audio::PatternPlayer& getPatternPlayer() const { return *patterns; }
+
+    // Inspection for tests and benchmarks. Audio thread.
+    const bz::audio::VoicePlayer& getVoices() const { return *voices; }
+    const bz::audio::MasterSection& getMasterSection() const { return *master; }
 
   private:
-    boost::shared_ptr<PluginAudioData> audioData;
+    // Pattern player and MIDI input callbacks.
+    double hostSamplePosition() const override { return getHostSamplePosition(); }
+    float sampleRate() const override { return getSampleRate(); }
+    void onFillEnded() override;
+    void onSustainChanged(bool down) override { setSustainPedal(down); }
 
+    void buildLoader(const std::string& setupPath);
+    void shutDownLoader();
+    void requestDefaultKit();
+    void applySelections();
+    void applySampleRate();
+    bool growWorkBuffers(int frames);
+    void freeWorkBuffers();
+    void playMomentaryButtons();
+    void serveHandshake();
+    void sendMeters(int frames);
+
+    // Declared first so that everything reading the parameters goes before it.
+    boost::shared_ptr<PluginAudioData> audioData;
+    std::unique_ptr<bz::audio::Mixer> mixer;
+    std::unique_ptr<bz::audio::MasterSection> master;
+    bz::audio::LoaderKitLookup kitLookup;
+    std::unique_ptr<bz::audio::VoicePlayer> voices;
+
+    std::vector<bz::Rhythm> rhythms;
+    std::unique_ptr<bz::audio::PatternPlayer> patterns;
+    std::unique_ptr<bz::audio::MidiInput> midi;
+
+    boost::shared_ptr<bz::DataLoad> loader;
+    boost::shared_ptr<bz::Thread> loaderThread;
+    bz::KeyHandshake* keySync = nullptr;
+    boost::mutex* keyMutex = nullptr;
+    boost::condition_variable* keyCondition = nullptr;
+
+    std::atomic<bool> kitNotRequested{true};
+    bz::audio::ListenerSlot listener;
+
+    bz::audio::Transport transport;
+    std::atomic<bool> running{false};
     std::atomic<double> hostTempo{0.0};
     std::atomic<bool> hostPlaying{false};
-    std::atomic<double> hostSamplePosition{0.0};
+    std::atomic<double> hostPosition{0.0};
+    double lastReportedTempo = -1.0;
+    float appliedRate = 44100.0f;
+
+    // "Rhythm" and "Sub Rhythm" changes (their indices), in call order.
+    bz::audio::CommandQueue<std::int32_t, 256> selections;
+    std::atomic<bool> selectionsOverflowed{false};
+
+    double* work[kOutputCount] = {};
+    int workCapacity = 0;
 };

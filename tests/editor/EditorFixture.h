@@ -5,12 +5,18 @@
 #include "gui/Control.h"
 #include "gui/Frame.h"
 #include "shell/VstEffect.h"
+#include "support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <vector>
+
+// The engine reads its kit library and rhythms from the data folder that
+// KDR_CONFIG names: the shared test folder.
+inline ::testing::Environment* const kSharedDataFolder =
+    ::testing::AddGlobalTestEnvironment(new bz::test::SharedDataFolderEnvironment);
 
 struct HostCall {
     int opcode;

@@ -9,8 +9,12 @@
 #include "audio/PluginAudioData.h"
 #include "engine/PluginProcess.h"
 #include "shell/HostTime.h"
+#include "support/TestDataFolder.h"
 
 namespace audio = bz::audio;
+
+static ::testing::Environment* const kSharedDataFolder =
+    ::testing::AddGlobalTestEnvironment(new bz::test::SharedDataFolderEnvironment);
 
 TEST(PluginProcess, OwnsTheFullParameterSet) {
     PluginProcess engine;

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "host/PluginHost.h"
+#include "support/TestDataFolder.h"
+
+// The engine reads its kit library and rhythms from the data folder that
+// KDR_CONFIG names: the shared test folder.
+inline ::testing::Environment* const kSharedDataFolder =
+    ::testing::AddGlobalTestEnvironment(new bz::test::SharedDataFolderEnvironment);
 
 class PluginFixture : public ::testing::Test {
   protected:

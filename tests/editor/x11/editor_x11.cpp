@@ -5,6 +5,7 @@
 // target of ours delivers the pattern file's URI.
 #include "../FontCacheRelease.h"
 #include "host/PluginHost.h"
+#include "support/TestDataFolder.h"
 
 // gtest before Xlib, whose macros (None, Bool) clash with gtest's names.
 #include <gtest/gtest.h>
@@ -21,6 +22,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+
+// The plug-in reads its kit library and rhythms from the data folder that
+// KDR_CONFIG names: the shared test folder.
+static ::testing::Environment* const kSharedDataFolder =
+    ::testing::AddGlobalTestEnvironment(new bz::test::SharedDataFolderEnvironment);
 
 namespace {
 

@@ -1,0 +1,70 @@
+#include "engine/LoaderKitLookup.h"
+
+#include "data/AudioStream.h"
+#include "data/DataLoad.h"
+
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace bz::audio {
+
+namespace {
+
+constexpr std::size_t kRoom = 64;
+
+} // namespace
+
+LoaderKitLookup::LoaderKitLookup() {
+    types.reserve(kRoom);
+    found.reserve(kRoom);
+}
+
+std::uint32_t LoaderKitLookup::instrumentOf(std::int32_t note) {
+    if (loader == nullptr)
+        return 0;
+    types.clear();
+    try {
+        loader->getType(note, types);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return types.empty() ? 0 : types.front();
+}
+
+void LoaderKitLookup::channelsOf(std::int32_t note, std::int32_t velocity,
+                                 std::vector<SampleView>& channels, std::int32_t& upperBound) {
+    channels.clear();
+    upperBound = -1;
+    if (loader == nullptr)
+        return;
+    found.clear();
+    int velStart = -1;
+    int velEnd = -1;
+    try {
+        loader->getChannels(note, velocity, found, velStart, velEnd);
+    } catch (const std::exception&) {
+        found.clear();
+        return;
+    }
+    upperBound = velEnd;
+    for (const boost::shared_ptr<Channel>& channel : found) {
+        // The loader keeps the stream while the key is in the map "active";
+        // the key hand-shake removes the key's voices before it lets go.
+        const AudioStream* stream = channel ? channel->stream.get() : nullptr;
+        if (stream == nullptr)
+            continue;
+        const std::uint64_t frames = stream->getFrames();
+        SampleView view;
+        view.data = stream->getData();
+        view.frames = frames > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                          ? std::numeric_limits<std::int32_t>::max()
+                          : static_cast<std::int32_t>(frames);
+        view.reverb = channel->name == "Reverb";
+        channels.push_back(view);
+    }
+    // Keep no references between hits.
+    found.clear();
+}
+
+} // namespace bz::audio
