@@ -116,26 +116,12 @@ std::vector<Hit> hitsOf(const bz::Pattern& pattern, double from, double to) {
     return hits;
 }
 
-// Until the engine drives the kit loader, the plug-in reports no keys
-// loaded and plays nothing. Asked once.
-bool pluginLoadsKits() {
-    static const bool loads = [] {
-        const std::string output = render_test::scratchFolder("probe") + "/probe.wav";
-        const render_test::RunResult run =
-            runRender({"--seconds", "0.1", "--tail", "0", "-o", output});
-        return run.exitCode == 0 && run.out.find("(0/200 keys") == std::string::npos;
-    }();
-    return loads;
-}
-
 class RenderSound : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!render_test::bundleHasData())
             GTEST_SKIP() << "waiting for the data folder: " << KDR_BUNDLE_DIR
                          << "/data/SetupData.xml does not exist";
-        if (!pluginLoadsKits())
-            GTEST_SKIP() << "waiting for the engine: the plug-in loads no kit yet (0 of 200 keys)";
         rhythmFile = bz::render::readRhythmFile(KDR_BUNDLE_DIR, bz::render::findRhythm("Maksum"));
         ASSERT_TRUE(rhythmFile.has_value()) << "the bundle has no readable Maksum file";
         ASSERT_FALSE(rhythmFile->variations.patterns.empty());
