@@ -42,8 +42,9 @@ test-tsan: deps
 fuzz: deps
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
+# The main job: 8 bars of "Maksum" at its usual tempo with a fill in bar 4.
 demo: build
-	@$(BUILD_DIR)/tools/host/kdr-demo $(BUILD_DIR)/BrenzoDarvelaDrum/BrenzoDarvelaDrum.so
+	@$(BUILD_DIR)/tools/render/kdr-render --rhythm Maksum --bars 8 --fill 4 --output demo.wav
 
 bench: deps
 	@scripts/install-bench-deps

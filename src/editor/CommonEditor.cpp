@@ -1,6 +1,7 @@
 #include "editor/CommonEditor.h"
 
 #include "audio/PluginAudioData.h"
+#include "data/DataLoad.h"
 #include "editor/BZDragLabel.h"
 #include "editor/CMemorySizeLabel.h"
 #include "editor/EditorCatalogue.h"
@@ -8,12 +9,15 @@
 #include "editor/ReportTexts.h"
 #include "engine/PluginProcess.h"
 #include "gui/Frame.h"
+#include "kit/SetupDataLocal.h"
 #include "gui/OptionMenu.h"
 #include "gui/TextLabel.h"
 #include "gui/Timer.h"
 #include "gui/VuMeter.h"
 #include "shell/VstEffect.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 
@@ -151,18 +155,24 @@ bool CommonEditor::isOpen() {
 
 void CommonEditor::connectReports(bool connect) {
     reportsOn.store(connect, std::memory_order_release);
-    // LEAD: once the engine and the loader offer the registration, these two
-    // lines register the editor on open and clear it on close:
-    //   vstEffect->getEngine()->setListener(connect ? this : nullptr);
-    //   vstEffect->getEngine()->getLoader()->getSetupData()->setListener(connect ? this : nullptr);
-    // (the engine's and the loader's setListener must not return while a
-    // report to the old listener is still running).
+    // Both setListener calls wait for a report in progress, so no report
+    // reaches this editor after close.
+    auto engine = vstEffect->getEngine();
+    if (!engine)
+        return;
+    engine->setListener(connect ? this : nullptr);
+    if (auto loader = engine->getLoader()) {
+        auto& setup = loader->getSetupData();
+        setup.setListener(connect ? this : nullptr);
+        // The memory label starts from what is loaded now, not from the next change.
+        if (connect)
+            onEvent(2, 0, static_cast<int>(std::min<std::uint64_t>(setup.getMemoryTotal(), INT32_MAX)));
+    }
 }
 
 bool CommonEditor::engineRunning() const {
-    // LEAD: replace with `return vstEffect->getEngine()->isRunning();` once
-    // the engine has it. Until then "Play" stands for the transport.
-    return intValue(7) == 1;
+    auto engine = vstEffect->getEngine();
+    return engine && engine->wasRunning();
 }
 
 void CommonEditor::idle() {

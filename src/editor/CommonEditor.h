@@ -12,6 +12,7 @@
 // store the news in atomics, and the next idle applies it to the controls
 // under the editor's mutex and draws. So the audio thread never waits for
 // the GUI, and nothing reaches a control after close.
+#include "kit/BZEventListener.h"
 #include "gui/ControlListener.h"
 #include "shell/AEffEditor.h"
 
@@ -42,9 +43,9 @@ struct EditorPictures;
 class PluginAudioData;
 class VstEffect;
 
-// LEAD: once BZEventListener.h is merged, derive also from
-// biz::brenzo::util::BZEventListener and mark the two onEvent overrides.
-class CommonEditor : public AEffEditor, public bz::gui::ControlListener {
+class CommonEditor : public AEffEditor,
+                     public bz::gui::ControlListener,
+                     public biz::brenzo::util::BZEventListener {
   public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
@@ -80,8 +81,8 @@ class CommonEditor : public AEffEditor, public bz::gui::ControlListener {
     // Reports of the engine (levels: type 1, index 0/1; tempo: type 3; fill
     // end: type 0 int) and of the loader (memory in bytes: type 2 int).
     // Any thread; nothing waits.
-    void onEvent(int type, int index, double value);
-    void onEvent(int type, int index, int value);
+    void onEvent(int type, int index, double value) override;
+    void onEvent(int type, int index, int value) override;
 
     // The window content while open, else null. GUI thread.
     bz::gui::Frame* getFrame() const { return frame.get(); }

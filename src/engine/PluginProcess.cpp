@@ -324,3 +324,14 @@ void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, i
         if (out[c] != nullptr)
             std::memcpy(out[c], work[c], sizeof(double) * static_cast<std::size_t>(frames));
 }
+
+bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
+    bz::KitLoadProgress progress;
+    if (!loader)
+        return progress;
+    bz::SetupDataLocal& setup = loader->getSetupData();
+    progress.keysDone = setup.getKeysDone();
+    progress.memoryBytes = setup.getMemoryTotal();
+    progress.loading = loader->isBusy();
+    return progress;
+}

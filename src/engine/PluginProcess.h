@@ -6,6 +6,7 @@
 // stereo pairs) block by block.
 #include "audio/AudioProcess.h"
 #include "engine/CommandQueue.h"
+#include "engine/KitLoadProgress.h"
 #include "engine/ListenerSlot.h"
 #include "engine/LoaderKitLookup.h"
 #include "engine/MasterSection.h"
@@ -108,6 +109,9 @@ class PluginProcess : public bz::audio::AudioProcess,
     // The editor's listener (null when its window is closed). Clearing waits
     // for a notification in progress. GUI thread.
     void setListener(biz::brenzo::util::BZEventListener* listener);
+
+    // How far the requested kit has loaded. Any thread.
+    bz::KitLoadProgress getKitLoadProgress() const;
 
     // The parameter set; it lives as long as the engine. Any thread.
     boost::shared_ptr<PluginAudioData> getAudioData() const { return audioData; }

@@ -10,6 +10,7 @@
 #include "engine/PluginProcess.h"
 #include "shell/AEffEditor.h"
 #include "shell/HostTime.h"
+#include "shell/KdrVendorQuery.h"
 
 namespace {
 
@@ -212,6 +213,21 @@ std::int32_t VstEffect::canDo(char* text) {
         if (std::strcmp(text, known) == 0)
             return 1;
     return -1;
+}
+
+std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr,
+                                        float /*opt*/) {
+    if (index != kKdrLoadQuery || value != 0 || ptr == nullptr)
+        return 0;
+    auto* status = static_cast<KdrLoadStatus*>(ptr);
+    if (status->size < static_cast<std::int32_t>(sizeof(KdrLoadStatus)))
+        return 0;
+    const bz::KitLoadProgress progress = engine->getKitLoadProgress();
+    status->keysDone = progress.keysDone;
+    status->keysTotal = bz::KitLoadProgress::kKeySlots;
+    status->loading = progress.loading ? 1 : 0;
+    status->memoryBytes = static_cast<std::int64_t>(progress.memoryBytes);
+    return 1;
 }
 
 std::int32_t VstEffect::getPlugCategory() {

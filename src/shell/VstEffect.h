@@ -53,6 +53,9 @@ class VstEffect : public AudioEffectX {
     bool getProductString(char* text) override;
     std::int32_t getVendorVersion() override;
     std::int32_t canDo(char* text) override;
+    // Answers our kit-loading query (shell/KdrVendorQuery.h); 0 for any other.
+    std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr,
+                                 float opt) override;
     std::int32_t getPlugCategory() override;
 
     // The engine, for the editor. Any thread.

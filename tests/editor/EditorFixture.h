@@ -2,6 +2,7 @@
 // An effect with its editor open off screen, and a host callback that writes
 // down the automation and the begin/end edit calls.
 #include "editor/CommonEditor.h"
+#include "engine/PluginProcess.h"
 #include "gui/Control.h"
 #include "gui/Frame.h"
 #include "shell/VstEffect.h"
@@ -60,6 +61,15 @@ class EditedEffect {
     void hostSets(int index, float value) {
         effect_->setParameter(index, value);
         editor().idle();
+    }
+    // One audio block through the engine, so that it re-evaluates its transport.
+    void processBlock() {
+        constexpr int kFrames = 64;
+        static double buffers[16][kFrames];
+        double* outputs[16];
+        for (int c = 0; c < 16; ++c)
+            outputs[c] = buffers[c];
+        effect_->getEngine()->process(nullptr, outputs, kFrames, 0, 16);
     }
     void click(bz::gui::Point where, bz::gui::Buttons buttons = bz::gui::kLButton) {
         frame().mouseDown(where, buttons);

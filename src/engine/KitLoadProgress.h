@@ -1,0 +1,15 @@
+#pragma once
+// How far the kit most recently requested has loaded, as the loader reports it.
+#include <cstdint>
+
+namespace bz {
+
+struct KitLoadProgress {
+    static constexpr int kKeySlots = 200;
+
+    int keysDone = 0;              // key slots of the requested kit done, 0..kKeySlots
+    std::uint64_t memoryBytes = 0; // sample data in memory
+    bool loading = false;          // a request is waiting for the loader or loading
+};
+
+} // namespace bz

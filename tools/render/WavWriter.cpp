@@ -1,0 +1,44 @@
+#include "WavWriter.h"
+
+#include "RenderOptions.h"
+
+#include <sndfile.h>
+
+#include <cstdio>
+
+namespace bz::render {
+
+WavWriter::WavWriter(const std::string& path, int channels, int sampleRate, bool floatSamples)
+    : path_(path), channels_(channels) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | (floatSamples ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_24);
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file_ == nullptr)
+        throw RenderError("cannot write " + path + ": " + sf_strerror(nullptr));
+    // Integer samples beyond full scale are clipped, not wrapped around.
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+WavWriter::~WavWriter() {
+    if (file_ != nullptr) {
+        sf_close(file_);
+        std::remove(path_.c_str());
+    }
+}
+
+void WavWriter::write(const float* interleaved, long frames) {
+    if (sf_writef_float(file_, interleaved, frames) != frames)
+        throw RenderError("cannot write " + path_ + ": " + sf_strerror(file_));
+}
+
+void WavWriter::finish() {
+    SNDFILE* file = file_;
+    file_ = nullptr;
+    sf_write_sync(file);
+    if (sf_close(file) != 0)
+        throw RenderError("cannot finish " + path_);
+}
+
+} // namespace bz::render
