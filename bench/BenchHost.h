@@ -12,10 +12,7 @@
 
 #include "audio/ParamIndex.h"
 #include "host/PluginHost.h"
-#if __has_include("shell/KdrVendorQuery.h")
 #include "shell/KdrVendorQuery.h"
-#define KDR_HAVE_LOAD_QUERY 1
-#endif
 
 namespace bz::bench {
 
@@ -46,14 +43,12 @@ class BenchHost {
     // GUI thread.
     LoadStatus status() {
         LoadStatus result;
-#ifdef KDR_HAVE_LOAD_QUERY
         KdrLoadStatus s{};
         s.size = sizeof(s);
         result.answered = host.dispatch(effVendorSpecific, kKdrLoadQuery, 0, &s) == 1;
         result.complete = result.answered && s.loading == 0 && s.keysDone == s.keysTotal;
         result.keysDone = s.keysDone;
         result.memory = s.memoryBytes;
-#endif
         return result;
     }
 

@@ -215,6 +215,9 @@ TEST_F(HostStressConcurrency, LongSessionStaysFiniteAndBounded) {
     EXPECT_EQ(stats.blocks, blocks);
     EXPECT_EQ(stats.nonFiniteSamples, 0) << "first in block " << stats.firstBadBlock;
     EXPECT_GT(session.automationChanges(), 0);
+    // At most two kits are held at once (the one going, the one coming), at
+    // most at 96 kHz: a generous bound that a leak of streams would break.
+    EXPECT_LT(gui.peakMemory, std::int64_t{400'000'000});
 
     std::printf("[ stress   ] %lld blocks, %.0f s simulated in %.1f s; %lld MIDI events, "
                 "%lld parameter changes from the automation thread\n",
