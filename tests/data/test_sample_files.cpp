@@ -3,6 +3,7 @@
 #include "data/SampleWriter.h"
 #include "data/StereoReadBuffer.h"
 #include "data/WavFileReader.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -70,13 +70,6 @@ Bytes dataOf(const bz::AudioStream& s) {
 
 class SampleFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kdr_samples_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string write(const std::string& name, std::size_t frames, std::uint32_t rate = 44100) {
         left = noise(frames, 1);
@@ -107,7 +100,8 @@ class SampleFiles : public ::testing::Test {
         return {};
     }
 
-    fs::path dir;
+    kdrtest::TempFolder temp{"kdr_samples_"};
+    fs::path dir{temp.path()};
     bz::StereoReadBuffer buffer;
     std::vector<std::int32_t> left, right;
 };

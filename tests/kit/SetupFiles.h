@@ -2,29 +2,17 @@
 // Setup files written to a private temporary folder for the reader tests.
 #include "kit/SetupData.h"
 #include "kit/SetupDataParseXml.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace kittest {
 
 class SetupFiles {
 public:
-    SetupFiles()
-    {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("kdr-kit-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~SetupFiles()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    SetupFiles(const SetupFiles&) = delete;
-    SetupFiles& operator=(const SetupFiles&) = delete;
+    SetupFiles() : temp_("kdr-kit-"), folder_(temp_.path()) {}
 
     std::string write(const std::string& content, const std::string& name = "SetupData.xml") const
     {
@@ -36,6 +24,7 @@ public:
     std::string folder() const { return folder_.string(); }
 
 private:
+    kdrtest::TempFolder temp_;
     std::filesystem::path folder_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // Builds small Standard MIDI Files byte by byte for the reader's tests.
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -67,7 +69,6 @@ inline Bytes file(std::initializer_list<Bytes> tracks) {
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace smf {
 
@@ -98,23 +99,16 @@ inline int errorOf(const Bytes& bytes) {
     return 0;
 }
 
-// A fresh folder under the system's temporary folder, removed on destruction.
+// A fresh folder under the system's temporary folder with a data/ folder in
+// it, removed on destruction.
 struct TempFolder {
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("kdr_rhythm_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path / "data");
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    TempFolder() { std::filesystem::create_directories(path / "data"); }
     void write(const std::string& relative, const Bytes& bytes) const {
         std::ofstream out(path / relative, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    std::filesystem::path path;
+    kdrtest::TempFolder folder{"kdr_rhythm_"};
+    std::filesystem::path path{folder.path()};
 };
 
 } // namespace smf

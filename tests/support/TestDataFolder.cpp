@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -123,25 +122,9 @@ TestRhythm standardTestRhythm() {
     return rhythm;
 }
 
-TestDataFolder::TestDataFolder() {
-    std::random_device random;
-    const fs::path base = fs::temp_directory_path();
-    for (;;) {
-        const fs::path candidate =
-            base / ("kdr-test-" + std::to_string(random()) + std::to_string(random()));
-        if (fs::create_directory(candidate)) {
-            root = candidate.string();
-            break;
-        }
-    }
-}
+TestDataFolder::TestDataFolder() : temp(), root(temp.path()) {}
 
-TestDataFolder::~TestDataFolder() {
-    if (keepFolder)
-        return;
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-}
+TestDataFolder::~TestDataFolder() = default;
 
 std::string TestDataFolder::configFile() const {
     return (fs::path(root) / "kdr.ini").string();

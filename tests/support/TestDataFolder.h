@@ -7,6 +7,8 @@
 // The data folder is read once per process (and once per loaded plug-in
 // file), so a test program builds one folder and shares it:
 // `sharedTestDataFolder()` does that with the standard test kit.
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,7 +104,7 @@ class TestDataFolder {
     void write();
     // Sets KDR_CONFIG to this folder's kdr.ini.
     void useConfig() const;
-    void keep() { keepFolder = true; }
+    void keep() { temp.keep(); }
 
     const std::string& folder() const { return root; }
     std::string configFile() const;
@@ -111,10 +113,10 @@ class TestDataFolder {
     void writeSetup() const;
     void writeRhythm(std::size_t index) const;
 
-    std::string root;
+    kdrtest::TempFolder temp;
+    std::string root; // temp's path
     std::vector<TestKit> kits;
     std::vector<TestRhythm> rhythms;
-    bool keepFolder = false;
 };
 
 // The process's one data folder: all twelve kit names with the standard

@@ -5,26 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace kdrtest {
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder() {
-    std::random_device seed;
-    fs::path folder = fs::temp_directory_path() /
-                      ("kdr-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    fs::create_directories(folder);
-    path_ = folder.string();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
 
 TestKit& TestKit::kit(const std::string& name, bool withMap) {
     kits_.push_back(Kit{name, withMap, {}});

@@ -13,6 +13,8 @@
 // velocity range has one layer with one sample, whose channel list is the
 // range's file names in order (repeats kept). Equal file names anywhere
 // mean one shared channel.
+#include "support/TempFolder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -20,20 +22,6 @@
 #include <vector>
 
 namespace kdrtest {
-
-// A private temporary folder, removed with its content on destruction.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 class TestKit {
   public:
