@@ -260,14 +260,25 @@ void addCustoms(PatternBuilder& b, const std::vector<Stroke>& strokes) {
     }
 }
 
-std::string styleOf(const Recipe& recipe) {
+std::string customsOf(unsigned c) {
+    static const std::pair<unsigned, const char*> names[] = {
+        {ClapsOnTeks, "claps on the teks"}, {ClapsOnPulses, "claps on the pulses"}, {FrameDoums, "frame-drum doums"},
+        {Clave, "clave and bell"}, {FeetOnPulses, "stamped pulses"}, {Skank, "skank and claps"},
+        {KaLine, "ka line"}, {TomLed, "toms"}, {Procession, "doholla, zills and claps"}};
+    std::string out;
+    for (const auto& [bit, name] : names)
+        if (c & bit) out += std::string(", ") + name;
+    return out;
+}
+
+std::string styleOf(const RhythmDef& r, const Recipe& recipe) {
     std::string s = voicing(recipe.first).name;
     if (recipe.second != recipe.first) s += std::string(", answered by ") + voicing(recipe.second).name;
     if (recipe.time != Tk::None) s += std::string(", ") + timeName(recipe.time);
     if (recipe.adds & Ghosts) s += ", ka strokes";
     if (recipe.adds & Rolls) s += ", rolls";
     if (recipe.adds & Slaps) s += ", slaps";
-    if (recipe.adds & Customs) s += ", customs of the rhythm";
+    if (recipe.adds & Customs) s += customsOf(r.customs);
     return s;
 }
 
@@ -292,7 +303,7 @@ ComposedPattern variation(const RhythmDef& r, const Recipe& recipe, const std::s
         b.hit(halfOf(r, b.lengthBeats), note::China, 96);
     }
     if (recipe.adds & Customs) addCustoms(b, strokes);
-    return b.finish(form, styleOf(recipe));
+    return b.finish(form, styleOf(r, recipe));
 }
 
 double density(const ComposedPattern& p) { return double(p.hits.size()) / p.lengthBeats; }
