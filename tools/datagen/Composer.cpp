@@ -264,7 +264,7 @@ std::string customsOf(unsigned c) {
     static const std::pair<unsigned, const char*> names[] = {
         {ClapsOnTeks, "claps on the teks"}, {ClapsOnPulses, "claps on the pulses"}, {FrameDoums, "frame-drum doums"},
         {Clave, "clave and bell"}, {FeetOnPulses, "stamped pulses"}, {Skank, "skank and claps"},
-        {KaLine, "ka line"}, {TomLed, "toms"}, {Procession, "doholla, zills and claps"}};
+        {KaLine, "ka line"}, {TomLed, "tom-led strokes"}, {Procession, "doholla, zills and claps"}};
     std::string out;
     for (const auto& [bit, name] : names)
         if (c & bit) out += std::string(", ") + name;

@@ -16,6 +16,7 @@ struct Span {
     std::vector<double> groups; // the group starts from `start` on
     double grid;
     std::vector<Stroke> strokes; // the form's strokes inside the span
+    bool kit = true;             // the linked variation plays the kit
 };
 
 int velocityAt(const Span& s, double t, int from, int to) {
@@ -170,15 +171,21 @@ void dohollaFigure(PatternBuilder& b, const Span& s) {
     b.hit(lastStep(s), note::DohollaTek, 120);
 }
 
-// The rhythm's traditional ending figure, on kit and darbuka, closing the bar.
+// The rhythm's traditional ending figure closing the bar, on the darbuka and,
+// after a kit variation, the kit.
 void endingFigure(PatternBuilder& b, const Span& s) {
     const RhythmDef& r = b.rhythm;
     double step = r.skeleton.front().step;
     double at = s.end - step * double(r.ending.size());
     eachStep(s, s.grid, [&](double t) { if (t < at - 1e-9) b.hit(t, note::Tek, velocityAt(s, t, 56, 90)); });
     for (char c : r.ending) {
-        if (c == 'D') { b.hit(at, note::Kick, 120); b.hit(at, note::Doum, 118); }
-        else if (c == 'T') { b.hit(at, note::Snare, 116); b.hit(at, note::Tek, 112); }
+        if (c == 'D') {
+            b.hit(at, note::Doum, 118);
+            if (s.kit) b.hit(at, note::Kick, 120);
+        } else if (c == 'T') {
+            b.hit(at, note::Tek, 112);
+            if (s.kit) b.hit(at, note::Snare, 116);
+        }
         at += step;
     }
 }
@@ -239,8 +246,7 @@ ComposedPattern composeFill(const RhythmDef& r, const ComposedPattern& linked, i
     double lastBar = linked.lengthBeats - bar;
     bool kit = usesKit(linked);
     std::vector<std::pair<Figure, const char*>> figures;
-    if (!r.ending.empty() && groups[first] <= bar - 0.25 * double(r.ending.size()) + 1e-9)
-        figures.push_back({endingFigure, "ending figure"});
+    bool ending = !r.ending.empty() && groups[first] <= bar - 0.25 * double(r.ending.size()) + 1e-9;
     if (kit)
         figures.insert(figures.end(), {{snareRun, "snare run"}, {tomDescent, "tom run"}, {groupStrokes, "kick and snare on the groups"},
                                        {snareAndToms, "snare and toms"}, {unison, "kick and snare in unison"},
@@ -250,6 +256,9 @@ ComposedPattern composeFill(const RhythmDef& r, const ComposedPattern& linked, i
         figures.insert(figures.end(), {{tekRun, "tek and ka run"}, {rollAndSlap, "rolls and slaps"}, {frameFigure, "frame drum and riq"},
                                        {clapFigure, "claps and slaps"}, {doumTekCall, "doum and teks on the groups"},
                                        {strokesOnDarbuka, "the rhythm on the darbuka"}, {dohollaFigure, "doholla and tek run"}});
+    // A rhythm's own ending figure comes first in every fourth fill.
+    bool endingFirst = ending && index % 4 == 3;
+    if (ending) figures.insert(endingFirst ? figures.begin() : figures.end(), {endingFigure, "ending figure"});
 
     // The level's start first, then the neighbouring group starts, each
     // with every figure, until the fill is unlike the earlier ones.
@@ -264,9 +273,11 @@ ComposedPattern composeFill(const RhythmDef& r, const ComposedPattern& linked, i
     for (double step : steps)
     for (std::size_t start : starts)
         for (std::size_t k = 0; k < figures.size() && bestOverlap > 0.7; ++k) {
-            auto [figure, name] = figures[(std::size_t(index) + k) % figures.size()];
+            std::size_t pick = endingFirst ? k : std::size_t(index) + k;
+            auto [figure, name] = figures[pick % figures.size()];
             Span span = spanFrom(r, linked, start);
             span.grid = step;
+            span.kit = kit;
             PatternBuilder b(r, bar, Random::hash(r.name + "/fill/" + std::to_string(index) + "/" + name));
             for (const Hit& h : linked.hits)
                 if (h.beat >= lastBar - 1e-9 && h.beat < lastBar + span.start - 1e-9) b.add({h.beat - lastBar, h.note, h.velocity});
