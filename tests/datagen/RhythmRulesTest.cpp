@@ -293,7 +293,8 @@ using bundletest::Bundle;
 
 TEST_F(Bundle, EverySoundOfTheKeyMapPlaysInSomeRhythm) {
     std::vector<bz::Rhythm> rhythmFiles;
-    bz::loadRhythms(rhythmFiles, bundletest::kBundle.string());
+    const char* other = std::getenv("KDR_RHYTHM_FOLDER");
+    bz::loadRhythms(rhythmFiles, other ? std::string(other) : bundletest::kBundle.string());
     std::set<int> used;
     for (const bz::Rhythm& r : rhythmFiles)
         for (const bz::PatternGroup* group : {&r.variations, &r.fills})
