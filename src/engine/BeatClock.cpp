@@ -16,17 +16,7 @@ BeatClock::Span BeatClock::advance(const Input& in, std::int64_t internalSamples
     const double frames = static_cast<double>(in.frames);
 
     if (now == Source::kHostPpq) {
-        span.start = in.ppq;
-        span.end = in.ppq + frames * in.beatsPerSample;
-        // A host may round its position or change tempo inside a block; a
-        // small difference from where the last block ended is the same run.
-        const double tolerance = std::max(4.0, frames * 0.25) * in.beatsPerSample;
-        if (continuing && std::fabs(span.start - lastEnd) <= tolerance) {
-            span.windowStart = lastEnd;
-        } else {
-            span.windowStart = span.start;
-            span.fresh = true;
-        }
+        span.end = advanceHostPpq(in, continuing, span);
         lastEnd = span.end;
         return span;
     }
@@ -51,6 +41,39 @@ BeatClock::Span BeatClock::advance(const Input& in, std::int64_t internalSamples
     lastEnd = span.end;
     lastEndSample = sample + frames;
     return span;
+}
+
+double BeatClock::advanceHostPpq(const Input& in, bool continuing, Span& span) {
+    const double frames = static_cast<double>(in.frames);
+    // Hosts round their quarter-note position (to a tick of a few samples,
+    // differently in each block), while their sample position and tempo are
+    // exact. Within a stretch of one tempo the position is therefore taken
+    // from the samples, placed by the mean of what the host said.
+    const double counted = baseBeats + (in.hostSamples - baseSample) * basePerSample;
+    const double sameRun = std::max(4.0, frames * 0.25) * in.beatsPerSample;
+    const double rounding = std::max(2.0 * in.beatsPerSample, 1.0 / 256.0);
+    if (continuing && in.beatsPerSample == basePerSample &&
+        std::fabs(in.ppq - (counted + residualSum / residualCount)) <= rounding) {
+        residualSum += in.ppq - counted;
+        residualCount += 1.0;
+        span.start = counted + residualSum / residualCount;
+    } else {
+        // A start, a jump, a new tempo, or a host whose samples do not
+        // follow its quarter notes: the host's position as it is.
+        baseBeats = in.ppq;
+        baseSample = in.hostSamples;
+        basePerSample = in.beatsPerSample;
+        residualSum = 0.0;
+        residualCount = 1.0;
+        span.start = in.ppq;
+    }
+    if (continuing && std::fabs(span.start - lastEnd) <= sameRun) {
+        span.windowStart = lastEnd;
+    } else {
+        span.windowStart = span.start;
+        span.fresh = true;
+    }
+    return span.start + frames * in.beatsPerSample;
 }
 
 } // namespace bz::audio

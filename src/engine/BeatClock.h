@@ -43,6 +43,10 @@ class BeatClock {
   private:
     enum class Source { kInternal, kHostSamples, kHostPpq };
 
+    // Fills start, windowStart and fresh from the host's quarter notes and
+    // returns the end.
+    double advanceHostPpq(const Input& in, bool continuing, Span& span);
+
     bool started = false;
     Source source = Source::kInternal;
     double lastEnd = 0.0;
@@ -51,6 +55,9 @@ class BeatClock {
     double baseSample = 0.0;
     double basePerSample = 0.0;
     double lastEndSample = 0.0;
+    // How far the host's quarter notes lay from the counted ones, summed.
+    double residualSum = 0.0;
+    double residualCount = 1.0;
 };
 
 } // namespace bz::audio

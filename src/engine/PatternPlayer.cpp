@@ -134,7 +134,9 @@ void PatternPlayer::alignToHostBars(const MusicalPosition& position, double barL
     double shift = wrapPhase(position.barStart - origin, barLength);
     if (shift > barLength * 0.5)
         shift -= barLength;
-    if (std::fabs(shift) > epsilon)
+    // A difference of less than a 64th note is the host's rounding of its
+    // bar start, not a new grid: following it would make the hits jitter.
+    if (std::fabs(shift) > std::max(epsilon, 1.0 / 64.0))
         origin += shift;
 }
 

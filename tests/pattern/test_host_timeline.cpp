@@ -68,6 +68,34 @@ TEST_F(PlayerTest, TempoStepKeepsEveryLaterHitOnTheIntegratedGrid) {
     }
 }
 
+// A host that rounds its quarter-note position to a tick (1/1920 or 1/960
+// of a beat: 11 or 23 samples here), differently in each block, while its
+// sample position is exact: after the first seconds every hit is on its
+// sample, not scattered by the host's rounding.
+TEST_F(PlayerTest, HostRoundingItsPositionDoesNotScatterTheHits) {
+    std::vector<Event> events;
+    for (int i = 0; i < 16; ++i)
+        events.push_back({i * 0.25, 36, 100});
+    host.rate = 44100.0f;
+    host.hostPlaying = true;
+    for (const double ticks : {1920.0, 960.0}) {
+        SCOPED_TRACE(ticks);
+        host.hits.clear();
+        now = 0;
+        start({makeRhythm({makePattern(4.0, events)})});
+        while (now < 30 * 44100) {
+            host.musical = hostAt(std::round(now / 22050.0 * ticks) / ticks);
+            block(1024);
+        }
+        double worst = 0.0;
+        for (const auto& [time, note] : timeline(3 * 44100)) {
+            const double ideal = std::round(time / 5512.5) * 5512.5;
+            worst = std::max(worst, std::fabs(time - ideal));
+        }
+        EXPECT_LE(worst, 1.0);
+    }
+}
+
 // The host loops and locates: each block after a jump plays what its bar
 // should play, from the jump's first sample.
 TEST_F(PlayerTest, HostPositionJumpsPlayWhatTheirBarShouldPlay) {
