@@ -16,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,6 @@ constexpr int kBlock = 512;
 // it last, so damage there leaves every other key loaded.
 constexpr int kDamagedNote = 61;
 const char kDamagedSample[] = "samples/k0/n61-l1-c0";
-const char kKickSample[] = "samples/k0/n36-l1-c0";
 
 struct Outcome {
     bool finished = false; // the child ran to its end (no crash, no hang)
@@ -86,6 +86,14 @@ void put32(const fs::path& path, std::streamoff at, std::uint32_t value) {
     file.seekp(at);
     for (int i = 0; i < 4; ++i)
         file.put(static_cast<char>(value >> (8 * i)));
+}
+
+// Changes one header byte of the damaged sample's left file.
+void putByte(const fs::path& root, std::streamoff at, char value) {
+    std::fstream file(root / (std::string(kDamagedSample) + "-L"),
+                      std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(at);
+    file.put(value);
 }
 
 double peakOf(float** out, int frames, bool& finite) {
@@ -249,10 +257,14 @@ TEST_P(DamagedDataFolder, ClearNoticeAndNoNoise) {
     const fs::path ini = fs::path(scratch.path()) / "kdr.ini";
     writeText(ini, "DataFolder=" + root.string() + "\n");
     fs::remove(root / "kdr.ini");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
     row.damage(root, ini);
     const std::string plugin = row.plugin ? row.plugin(scratch.path()) : KDR_PLUGIN_PATH;
 
     const Outcome o = runPlugin(plugin, ini, scratch.path());
+    if (home != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
     ASSERT_TRUE(o.finished);
     SCOPED_TRACE("standard error:\n" + o.err + "\npeaks: kick " + std::to_string(o.kickPeak) +
                  ", damaged key " + std::to_string(o.damagedPeak) + ", rhythm 0 " +
@@ -347,21 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"-L\" is corrupt or not a Wav file (longer than 60 s at 44100 Hz)", kReinstall},
             kAllButDamaged},
         Row{"BlockAlignOne",
-            [](const fs::path& root, const fs::path&) {
-                const fs::path left = root / (std::string(kDamagedSample) + "-L");
-                std::fstream file(left, std::ios::in | std::ios::out | std::ios::binary);
-                file.seekp(32);
-                file.put(1);
-            },
+            [](const fs::path& root, const fs::path&) { putByte(root, 32, 1); },
             {"-L\" is corrupt or not a Wav file (not 24-bit mono: block align 1", kReinstall},
             kAllButDamaged},
         Row{"FloatSample",
-            [](const fs::path& root, const fs::path&) {
-                const fs::path left = root / (std::string(kDamagedSample) + "-L");
-                std::fstream file(left, std::ios::in | std::ios::out | std::ios::binary);
-                file.seekp(20);
-                file.put(3);
-            },
+            [](const fs::path& root, const fs::path&) { putByte(root, 20, 3); },
             {"-L\" uses unsupported encoding.", kReinstall}, kAllButDamaged},
         Row{"FifoSample",
             [](const fs::path& root, const fs::path&) {
@@ -407,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
             {}, kEverything},
         Row{"ConfigHomeFolder",
             [](const fs::path& root, const fs::path& ini) {
-                // HOME is the scratch folder in the child (set below).
+                // The child's home is the scratch folder (HOME is restored after the run).
                 ::setenv("HOME", root.parent_path().c_str(), 1);
                 writeText(ini, "DataFolder=~/Brenzo Drum\n");
             },
