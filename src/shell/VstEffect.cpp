@@ -1,6 +1,7 @@
 #include "shell/VstEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -145,8 +146,11 @@ void VstEffect::setParameter(std::int32_t index, float value) {
     if (index < 0 || index >= kNumParams)
         return;
     engine->setParameter(index, value);
+    // The editor shows the value as the engine holds it: inside 0..1.
+    const float held = std::isnan(value) ? engine->getAudioData()->getDefault(index)
+                                         : std::clamp(value, 0.0f, 1.0f);
     if (editor != nullptr)
-        editor->setParameter(index, value);
+        editor->setParameter(index, held);
 }
 
 // The parameter set answers unknown indices with 0 and empty texts.
