@@ -126,6 +126,19 @@ void PluginProcess::setHostTime(double tempo, bool playing, double samplePositio
     hostTempo.store(tempo, std::memory_order_relaxed);
     hostPlaying.store(playing, std::memory_order_relaxed);
     hostPosition.store(samplePosition, std::memory_order_relaxed);
+    hostMusical = audio::PatternPlayer::MusicalPosition{};
+}
+
+void PluginProcess::setHostMusicalPosition(const audio::PatternPlayer::MusicalPosition& position) {
+    hostMusical = position;
+}
+
+audio::PatternPlayer::MusicalPosition PluginProcess::hostMusicalPosition() const {
+    // At the internal tempo the host's quarter notes are not the rhythm's:
+    // the position then follows the host's samples.
+    if (audioData->getInt(audio::kInternalBpm) != 0)
+        return {};
+    return hostMusical;
 }
 
 double PluginProcess::getHostTempo() const {
@@ -142,6 +155,8 @@ double PluginProcess::getHostSamplePosition() const {
 
 void PluginProcess::setParameter(int index, float value) {
     if (index < 0 || index >= audio::kParamCount)
+        return;
+    if (!momentary.accept(index, value))
         return;
     audioData->setValue(index, value);
     switch (index) {

@@ -160,5 +160,29 @@ TEST_F(EngineEvents, PatternChoicesFromAnotherThreadArriveInOrder) {
     EXPECT_EQ(engine.getPatternPlayer().getRhythmIndex(), 0);
 }
 
+TEST_F(EngineEvents, MomentaryButtonsActOncePerPressWhateverTheHostRepeats) {
+    // A host's automation lane holds each button down for ten blocks, lets
+    // it go and presses it again: two presses, two actions.
+    const int buttons[] = {audio::kAccent, audio::kFill,
+                           audio::instrumentParam(0, audio::kOffsetPlay),
+                           audio::instrumentParam(7, audio::kOffsetPlay)};
+    const auto& params = *engine.getAudioData();
+    engine.setHostTime(120.0, false, 0.0);
+    set(audio::kPlay, 1.0f); // "Fill" acts while the rhythm runs
+    for (const int button : buttons) {
+        SCOPED_TRACE(button);
+        int actions = 0;
+        for (const float lane : {1.0f, 0.0f, 1.0f}) {
+            for (int block = 0; block < 10; ++block) {
+                set(button, lane);
+                const bool armed = params.getInt(button) == 1;
+                process(512);
+                actions += armed && params.getInt(button) == 0;
+            }
+        }
+        EXPECT_EQ(actions, 2);
+    }
+}
+
 } // namespace
 } // namespace bz::test
