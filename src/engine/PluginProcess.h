@@ -45,9 +45,11 @@ class PluginProcess : public bz::audio::AudioProcess,
     // "Gretsch Renown Maple Processed" in the kit-name table.
     static constexpr int kDefaultKit = 6;
 
-    // Builds the engine and starts the kit loader; shows "Error" and
-    // rethrows when the loader cannot be created. Raises when the data
-    // folder holds no usable rhythm. Host's thread.
+    // Builds the engine and starts the kit loader. A configuration file,
+    // data folder or kit description that cannot be used, or a data folder
+    // without any readable rhythm, shows "Error" naming it and raises.
+    // Rhythm files that cannot be read are named in one "Error" notice and
+    // play nothing. Host's thread.
     PluginProcess();
     // Stops and joins the loader thread before anything it shares goes.
     // Host's thread.
@@ -143,6 +145,9 @@ class PluginProcess : public bz::audio::AudioProcess,
     void onSustainChanged(bool down) override { setSustainPedal(down); }
 
     void buildLoader(const std::string& setupPath);
+    // The data folder, checked; a problem shows "Error" and raises.
+    static std::string startupDataFolder();
+    [[noreturn]] static void startupFailure(const std::string& text);
     void shutDownLoader();
     void requestDefaultKit();
     void applySelections();

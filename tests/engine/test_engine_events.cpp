@@ -128,12 +128,12 @@ TEST_F(EngineEvents, TempoInUseIsToldOnceForEachChange) {
 }
 
 TEST_F(EngineEvents, PatternChoicesBeyondTheLibraryAreClampedToIt) {
-    // The test library holds one rhythm with one variation and one fill.
+    // Each rhythm of the test library has one variation and one fill.
     set(audio::kRhythm, 1.0f);    // rhythm 35
     set(audio::kSubRhythm, 1.0f); // variation 23
     set(audio::kSubAttack, 1.0f); // fill 23
     process();
-    const Rhythm& only = engine.getRhythms().front();
+    const Rhythm& only = engine.getRhythms().at(35);
     EXPECT_EQ(engine.getPatternPlayer().getCurrentPattern(), &only.variations.patterns[0]);
     set(audio::kPlay, 1.0f);
     set(audio::kFill, 1.0f);
