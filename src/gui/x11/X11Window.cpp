@@ -127,6 +127,10 @@ X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
 }
 
 X11Window::~X11Window() {
+    {
+        ErrorTrap trap(display_);
+        drag_.reset(); // a drag in progress is cancelled
+    }
     cairo_surface_finish(surface_);
     cairo_surface_destroy(surface_);
     {
@@ -142,6 +146,11 @@ void X11Window::pumpEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        // A drag in progress takes its own events (the pointer is grabbed).
+        if (drag_ && drag_->handle(event)) {
+            endFinishedDrag();
+            continue;
+        }
         if (event.type == MotionNotify) {
             // Only the newest position of a burst of moves matters.
             while (XPending(display_) > 0) {
@@ -154,7 +163,20 @@ void X11Window::pumpEvents() {
         }
         dispatch(event);
     }
+    if (drag_) {
+        drag_->checkTimeouts();
+        endFinishedDrag();
+    }
 }
+
+void X11Window::endFinishedDrag() {
+    if (drag_ && drag_->finished()) {
+        lastDrag_ = drag_->result();
+        drag_.reset();
+    }
+}
+
+bool X11Window::isDragging() const { return drag_ != nullptr; }
 
 void X11Window::dispatch(XEvent& event) {
     switch (event.type) {
@@ -235,16 +257,13 @@ DragResult X11Window::dragFile(const std::string& path, Buttons buttons) {
     } else {
         return DragResult::kNone;
     }
-    if (destroyed_)
+    if (destroyed_ || drag_)
         return DragResult::kNone;
     ErrorTrap trap(display_);
-    XdndSource source(display_, window_);
-    auto expose = [](void* context, const XEvent& event) {
-        auto* self = static_cast<X11Window*>(context);
-        self->events_.platformExpose(Rect::fromSize(event.xexpose.x, event.xexpose.y,
-                                                    event.xexpose.width, event.xexpose.height));
-    };
-    return source.run(fileUri(path) + "\r\n", drop, cancel, expose, this);
+    drag_ = std::make_unique<XdndSource>(display_, window_);
+    if (!drag_->start(fileUri(path) + "\r\n", drop, cancel))
+        drag_.reset();
+    return DragResult::kNone;
 }
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const Rect& size,

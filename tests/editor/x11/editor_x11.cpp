@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -94,8 +95,9 @@ struct HostWindow {
 };
 
 // A drop target of ours: a top-level window that announces XDND version 5,
-// accepts "text/uri-list" and reads the dropped data. Runs on a thread of its
-// own with its own connection.
+// accepts "text/uri-list" and reads the dropped data. Like a host's own
+// window it answers only when pumped, on the thread that calls the editor's
+// idle: a drag that waited for it inside idle would never be answered.
 class DropTarget {
   public:
     DropTarget(int x, int y, int width, int height) {
@@ -111,17 +113,14 @@ class DropTarget {
         do
             XNextEvent(display_, &event);
         while (event.type != MapNotify);
-        thread_ = std::thread([this] { run(); });
     }
     ~DropTarget() {
-        stop_ = true;
-        thread_.join();
         XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
     }
 
-    bool dropped() const { return dropped_.load(); }
-    bool entered() const { return entered_.load(); }
+    bool dropped() const { return dropped_; }
+    bool entered() const { return entered_; }
     std::string data() const { return dropped() ? data_ : std::string(); }
 
   private:
@@ -142,23 +141,19 @@ class DropTarget {
         XFlush(display_);
     }
 
-    void run() {
-        Window source = 0;
-        while (!stop_) {
-            if (XPending(display_) == 0) {
-                pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-                poll(&fd, 1, 20);
-                continue;
-            }
+  public:
+    // Handles what has arrived, without waiting.
+    void pump() {
+        while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
             if (event.type == ClientMessage) {
                 Atom type = event.xclient.message_type;
                 if (type == atom("XdndEnter")) {
-                    source = static_cast<Window>(event.xclient.data.l[0]);
+                    source_ = static_cast<Window>(event.xclient.data.l[0]);
                     entered_ = static_cast<Atom>(event.xclient.data.l[2]) == atom("text/uri-list");
                 } else if (type == atom("XdndPosition")) {
-                    reply(source, atom("XdndStatus"), entered_ ? 1 : 0, 0, 0,
+                    reply(source_, atom("XdndStatus"), entered_ ? 1 : 0, 0, 0,
                           static_cast<long>(atom("XdndActionCopy")));
                 } else if (type == atom("XdndDrop")) {
                     XConvertSelection(display_, atom("XdndSelection"), atom("text/uri-list"),
@@ -177,19 +172,19 @@ class DropTarget {
                     data_.assign(reinterpret_cast<char*>(bytes), count);
                     XFree(bytes);
                 }
-                reply(source, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
+                reply(source_, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
                       0);
                 dropped_ = true;
             }
         }
     }
 
+  private:
     Display* display_;
     Window window_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> entered_{false};
-    std::atomic<bool> dropped_{false};
+    Window source_ = 0;
+    bool entered_ = false;
+    bool dropped_ = false;
     std::string data_;
 };
 
@@ -276,7 +271,10 @@ TEST_F(EditorX11, OpensDrawsTakesClicksClosesAndReopens) {
     EXPECT_TRUE(automated(7, 0.0f));
 }
 
-TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
+TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFileOnATargetOfTheSameThread) {
+    // The installed pattern file of the default variation.
+    const std::string folder = bz::test::sharedTestDataFolder().folder();
+    std::ofstream(folder + "/data/10015.mid") << "MThd";
     DropTarget target(900, 100, 300, 300);
     ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
     pump(200);
@@ -291,9 +289,11 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
                              "sleep 0.5 mouseup 1";
         std::system(script.c_str());
     });
+    // The host's GUI thread: the editor's idle and the target's events in turn.
     auto until = Clock::now() + std::chrono::seconds(10);
     while (!target.dropped() && Clock::now() < until) {
         host.dispatch(effEditIdle);
+        target.pump();
         sleepMs(15);
     }
     user.join();
