@@ -35,6 +35,8 @@ constexpr int kOutColumn = 6;
 constexpr float kOutSteps = 7.0f;
 constexpr float kSwitchOn = 0.9f;
 constexpr int kHostIdlePeriodMs = 100;
+// How long the rhythm list rests before a linked kit follows it.
+constexpr int kKitFollowRestMs = 250;
 
 // Tag -> parameter for the tags outside the mixer.
 constexpr int kTagParam[] = {
@@ -68,7 +70,7 @@ ERect editorRect{0, 0, CommonEditor::kHeight, CommonEditor::kWidth};
 } // namespace
 
 CommonEditor::CommonEditor(VstEffect* effect)
-    : AEffEditor(effect), vstEffect(effect), pictures(std::make_unique<EditorPictures>()) {
+    : AEffEditor(effect), vstEffect(effect) {
     if (effect == nullptr)
         throw std::invalid_argument("CommonEditor needs its effect");
     audioData = effect->getEngine()->getAudioData();
@@ -98,8 +100,8 @@ int CommonEditor::parameterOfTag(int tag) {
 bool CommonEditor::open(void* ptr) {
     close();
     AEffEditor::open(ptr);
-    openOffScreen();
     try {
+        openOffScreen();
         frame->open(ptr);
     } catch (const std::exception&) {
         close();
@@ -111,6 +113,9 @@ bool CommonEditor::open(void* ptr) {
 void CommonEditor::openOffScreen() {
     if (frame)
         return;
+    // Decoded at the first opening; kept until the editor goes.
+    if (!pictures)
+        pictures = EditorPictures::shared();
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         frame =
@@ -122,7 +127,7 @@ void CommonEditor::openOffScreen() {
         for (auto& flag : pendingFlag)
             flag.store(false, std::memory_order_relaxed);
         for (int index = 0; index < kParamCount; ++index)
-            applyParameter(index, audioData->getValue(index), false);
+            applyParameter(index, audioData->getValue(index));
         tempoLabel->setText(tempoString);
         memoryLabel->setText(memoryString);
     }
@@ -135,6 +140,13 @@ void CommonEditor::close() {
         return;
     }
     connectReports(false);
+    // A gesture in progress ends with the window: the host sees every edit
+    // it was told of end, and a held button lets go.
+    frame->endGesture();
+    for (Control* control : byTag)
+        while (control && control->isEditing())
+            control->endEdit();
+    kitFollowPending = false;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         byTag.fill(nullptr);
@@ -182,6 +194,8 @@ void CommonEditor::idle() {
     inIdle = true;
     applyPending();
     frame->idle();
+    if (frame)
+        followRhythmWithKit();
     TimeMs now = nowMs();
     if (frame && now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
         lastHostIdle = now;
@@ -201,7 +215,7 @@ void CommonEditor::applyPending() {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     for (int index = 0; index < kParamCount && frame; ++index)
         if (pendingFlag[index].exchange(false, std::memory_order_acquire))
-            applyParameter(index, pendingValue[index].load(std::memory_order_relaxed), true);
+            applyParameter(index, pendingValue[index].load(std::memory_order_relaxed));
     if (frame)
         applyReports();
 }
@@ -223,7 +237,7 @@ Control* CommonEditor::controlByTag(int tag) const {
     return tag >= 0 && tag < static_cast<int>(byTag.size()) ? byTag[tag] : nullptr;
 }
 
-void CommonEditor::applyParameter(int index, float value, bool fromHost) {
+void CommonEditor::applyParameter(int index, float value) {
     Control* control = byParam[index];
     if (index == 0) {
         int rhythm = intValue(0);
@@ -233,8 +247,6 @@ void CommonEditor::applyParameter(int index, float value, bool fromHost) {
         variationDrag->setRhythm(rhythm);
         fillDrag->setRhythm(rhythm);
         control->setValue(value);
-        if (fromHost && switchValue(19) > kSwitchOn)
-            automate(1, static_cast<float>(info.group / 5.0));
         return;
     }
     if (index == 2)
@@ -295,23 +307,30 @@ void CommonEditor::automate(int index, float value) {
     vstEffect->setParameterAutomated(index, value);
 }
 
+void CommonEditor::automateLinked(int index, float value) {
+    // A value that follows another is an edit of its own for the host.
+    vstEffect->beginEdit(index);
+    automate(index, value);
+    vstEffect->endEdit(index);
+}
+
 void CommonEditor::valueChanged(Control* control) {
     const int tag = control->tag();
     const float value = control->value();
     switch (tag) {
     case 7: // variations: with the link on, the fill follows first
         if (switchValue(9) > kSwitchOn)
-            automate(3, value);
+            automateLinked(3, value);
         automate(2, value);
         return;
     case 8: // fills: with the link on, the variation follows first
         if (switchValue(9) > kSwitchOn)
-            automate(2, value);
+            automateLinked(2, value);
         automate(3, value);
         return;
     case 9: // turning the link on brings the fill to the variation
         if (value > kSwitchOn)
-            automate(3, switchValue(7));
+            automateLinked(3, switchValue(7));
         automate(16, value);
         return;
     case 10: // a fill only while the rhythm runs
@@ -323,10 +342,17 @@ void CommonEditor::valueChanged(Control* control) {
             control->invalid();
         }
         return;
+    case 16: // with the link on, the kit follows once the rhythm rests
+        automate(0, value);
+        if (switchValue(19) > kSwitchOn) {
+            kitFollowPending = true;
+            kitFollowAt = nowMs() + kKitFollowRestMs;
+        }
+        return;
     case 19: // turning the link on brings the kit to the rhythm's
         automate(17, value);
         if (value > kSwitchOn)
-            automate(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
+            automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
         return;
     default:
         break;
@@ -339,6 +365,17 @@ void CommonEditor::valueChanged(Control* control) {
                  static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) / kOutSteps);
     else
         automate(index, value);
+}
+
+void CommonEditor::followRhythmWithKit() {
+    // Only once the user has let go of the rhythm list and it has rested, so
+    // that a run of wheel notches or a drag asks for one kit, not one per step.
+    Control* rhythm = byTag[16];
+    if (!kitFollowPending || nowMs() < kitFollowAt || (rhythm && rhythm->isEditing()))
+        return;
+    kitFollowPending = false;
+    if (switchValue(19) > kSwitchOn)
+        automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
 }
 
 void CommonEditor::controlBeginEdit(Control* control) {

@@ -51,8 +51,8 @@ class CommonEditor : public AEffEditor,
     static constexpr int kHeight = 600;
     static constexpr int kParamCount = 77;
 
-    // Loads the pictures and registers with `effect` (which then reports an
-    // editor to the host). Throws std::runtime_error when a picture is missing.
+    // Registers with `effect` (which then reports an editor to the host). The
+    // pictures are decoded when a window first opens.
     explicit CommonEditor(VstEffect* effect);
     ~CommonEditor() override;
 
@@ -61,7 +61,8 @@ class CommonEditor : public AEffEditor,
     // Builds the controls in a child window of the host's window `ptr`.
     bool open(void* ptr) override;
     // Builds the controls without a window: for drawing off screen (tests,
-    // pictures of the editor). close() ends it as it ends a window.
+    // pictures of the editor). close() ends it as it ends a window. Throws
+    // std::runtime_error when a picture is missing.
     void openOffScreen();
     void close() override;
     bool isOpen() override;
@@ -104,9 +105,11 @@ class CommonEditor : public AEffEditor,
     void buildControls();
     void connectReports(bool connect);
     void applyPending();
-    void applyParameter(int index, float value, bool fromHost);
+    void applyParameter(int index, float value);
     void applyReports();
     void automate(int index, float value);
+    void automateLinked(int index, float value);
+    void followRhythmWithKit();
     bool engineRunning() const;
     float switchValue(int tag) const;
     float plainValue(int index) const;
@@ -117,8 +120,8 @@ class CommonEditor : public AEffEditor,
     mutable std::recursive_mutex mutex;
     std::unique_ptr<bz::gui::Frame> frame;
 
-    // Pictures, loaded once.
-    std::unique_ptr<EditorPictures> pictures;
+    // Pictures, decoded at the first opening (shared by every editor).
+    boost::shared_ptr<const EditorPictures> pictures;
 
     // Controls while open (owned by the frame).
     std::array<bz::gui::Control*, 78> byTag{};
@@ -149,5 +152,8 @@ class CommonEditor : public AEffEditor,
     std::atomic<bool> fillEnded{false};
 
     std::uint64_t lastHostIdle = 0;
+    // A linked kit change waiting for the rhythm list to rest.
+    bool kitFollowPending = false;
+    std::uint64_t kitFollowAt = 0;
     bool inIdle = false;
 };

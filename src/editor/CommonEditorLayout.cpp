@@ -1,4 +1,5 @@
 // The controls of the editor's window: place, picture, tag, tooltip.
+#include "audio/PluginAudioData.h"
 #include "editor/BZDragLabel.h"
 #include "editor/BZKickButton.h"
 #include "editor/CMemorySizeLabel.h"
@@ -32,10 +33,18 @@ const char* const kMixerTips[] = {"Play", "Mute", "Solo", "Velocity", "Reverb", 
 
 constexpr int kBigKnobFrames = 100;
 constexpr int kSmallKnobFrames = 150;
+// Meters span 40 dB; they fall 24 dB per second.
+constexpr float kMeterFallPerSecond = 24.0f / 40.0f;
 
 // The rectangle of one frame of `bitmap` at left, top.
 Rect at(int left, int top, const BitmapPtr& bitmap, int frames = 1) {
     return Rect::fromSize(left, top, bitmap->width(), bitmap->frameHeight(frames));
+}
+
+// Every parameter at its default, for the value a control-click restores.
+const PluginAudioData& defaults() {
+    static const PluginAudioData data;
+    return data;
 }
 
 std::string integerText(float value) {
@@ -52,10 +61,20 @@ void CommonEditor::buildControls() {
 
     auto bind = [this](Control* control, int tag, const char* tip) {
         control->setTooltip(tip);
+        // Pictures overlap where they draw nothing: each answers where it draws.
+        if (const BitmapPtr& picture = control->background()) {
+            const Rect& r = control->rect();
+            control->setHitArea(picture->drawnBounds(r.height()).offset(r.left, r.top));
+        }
         byTag[tag] = control;
         int index = parameterOfTag(tag);
-        if (index >= 0)
+        if (index >= 0) {
             byParam[index] = control;
+            // Menus hold the entry's index, the others the normalised value.
+            control->setDefaultValue(dynamic_cast<OptionMenu*>(control)
+                                         ? static_cast<float>(defaults().getInt(index))
+                                         : defaults().getValue(index));
+        }
         return control;
     };
     auto knob = [&](int tag, int left, int top, bool big, const char* tip) {
@@ -134,7 +153,7 @@ void CommonEditor::buildControls() {
         auto* meter =
             f.add(std::make_unique<VuMeter>(at(670, 140 + 24 * side, p.vuOn), p.vuOn, p.vuOff, 48,
                                             VuMeter::Orientation::kHorizontal));
-        meter->setDecreaseStep(0.01f);
+        meter->setFallPerSecond(kMeterFallPerSecond);
         meter->setTooltip("Vu Meter");
         meters[side] = meter;
     }

@@ -1,8 +1,17 @@
 #pragma once
-// The editor's pictures, decoded once from the PNGs built into the plug-in.
+// The editor's pictures, decoded from the PNGs built into the plug-in. They
+// are decoded when a window first opens, not when a plug-in is made (most
+// instances never show their window), and one set serves every editor of
+// the process while any of them holds it.
 #include "gui/Assets.h"
 
+#include <boost/shared_ptr.hpp>
+
 struct EditorPictures {
+    // The set in use, or a newly decoded one. Throws std::runtime_error when
+    // a picture is missing. GUI thread (any thread is safe).
+    static boost::shared_ptr<const EditorPictures> shared();
+
     bz::gui::BitmapPtr background = bz::gui::Assets::loadBitmap("Background.png");
     bz::gui::BitmapPtr bigKnob = bz::gui::Assets::loadBitmap("BigKnob.png");
     bz::gui::BitmapPtr smallKnob = bz::gui::Assets::loadBitmap("SmallKnob.png");

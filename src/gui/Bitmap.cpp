@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -49,5 +51,40 @@ Bitmap::Bitmap(cairo_surface_t* surface)
       height_(cairo_image_surface_get_height(surface)) {}
 
 Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
+
+Rect Bitmap::drawnBounds(int frameHeight) const {
+    if (frameHeight <= 0 || frameHeight > height_)
+        frameHeight = height_;
+    std::lock_guard<std::mutex> lock(boundsMutex_);
+    auto known = drawnBounds_.find(frameHeight);
+    if (known != drawnBounds_.end())
+        return known->second;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const bool alpha = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32;
+    Rect bounds{width_, frameHeight, 0, 0};
+    if (!alpha || data == nullptr) {
+        bounds = Rect{0, 0, width_, frameHeight};
+    } else {
+        constexpr std::uint32_t kDrawn = 0x40u << 24;
+        for (int y = 0; y < height_; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            const int frameY = y % frameHeight;
+            for (int x = 0; x < width_; ++x) {
+                if ((row[x] & 0xFF000000u) < kDrawn)
+                    continue;
+                bounds.left = std::min(bounds.left, x);
+                bounds.right = std::max(bounds.right, x + 1);
+                bounds.top = std::min(bounds.top, frameY);
+                bounds.bottom = std::max(bounds.bottom, frameY + 1);
+            }
+        }
+        if (bounds.isEmpty())
+            bounds = Rect{};
+    }
+    drawnBounds_[frameHeight] = bounds;
+    return bounds;
+}
 
 } // namespace bz::gui

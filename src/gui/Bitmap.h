@@ -1,9 +1,13 @@
 #pragma once
 // An immutable picture held in memory, usually a PNG strip whose frames are
 // stacked vertically. Shared between the controls that show it.
+#include "gui/Geometry.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -29,9 +33,17 @@ public:
     // Height of one frame when the picture holds `frames` frames.
     int frameHeight(int frames) const { return frames > 0 ? height_ / frames : height_; }
 
+    // The part of a frame `frameHeight` high that any frame draws on (pixels
+    // at least a quarter opaque), relative to the frame's top-left: where a
+    // control showing the picture answers the mouse. Computed once per height.
+    // Any thread.
+    Rect drawnBounds(int frameHeight) const;
+
     cairo_surface_t* surface() const { return surface_; }
 
 private:
+    mutable std::mutex boundsMutex_;
+    mutable std::map<int, Rect> drawnBounds_;
     cairo_surface_t* surface_;
     int width_;
     int height_;

@@ -179,6 +179,7 @@ void Frame::mouseDown(Point where, Buttons buttons) {
     // Never start a second gesture before the first has ended.
     if (capture_)
         return;
+    pointer_ = where;
     View* target = hitTest(where);
     if (!target)
         return;
@@ -206,6 +207,13 @@ void Frame::mouseUp(Point where, Buttons buttons) {
     if (target)
         target->onMouseUp(where, buttons);
     mouseMoved(where, buttons & ~(kLButton | kMButton | kRButton));
+}
+
+void Frame::endGesture() {
+    View* target = capture_;
+    capture_ = nullptr;
+    if (target)
+        target->onMouseUp(pointer_, 0);
 }
 
 void Frame::wheel(Point where, float distance, Buttons buttons) {

@@ -49,6 +49,9 @@ public:
     void mouseUp(Point where, Buttons buttons);
     void wheel(Point where, float distance, Buttons buttons);
     void mouseExited(Point where, Buttons buttons);
+    // Ends a mouse gesture in progress as if the button were released where
+    // the pointer was last seen (the window is closing under it).
+    void endGesture();
 
     // Drags the file `path` out of the window (see PlatformWindow::dragFile);
     // the mouse gesture that started it ends with it. Without a window, or
@@ -80,7 +83,9 @@ public:
     // Taken while views are drawn and timers fire, so that another thread may
     // change controls under the same mutex. Null: no lock.
     void setDrawMutex(std::recursive_mutex* mutex) { drawMutex_ = mutex; }
-    // Replaces the clock used for tooltips (tests).
+    // The frame's clock: milliseconds, steady.
+    TimeMs now() const { return clock_(); }
+    // Replaces the clock used for tooltips and meters (tests).
     void setClock(std::function<TimeMs()> clock) { clock_ = std::move(clock); }
 
     // Clears every reference the frame holds to `view` (it is being removed).

@@ -24,7 +24,7 @@ struct Editor : ::testing::Test {
     void choose(int tag, int position, int trackOffset, double pixelsPerPosition) {
         const Control& sw = fx.control(tag);
         int y = sw.rect().top + trackOffset + static_cast<int>(pixelsPerPosition * position + 1);
-        fx.click({sw.rect().left + 20, y});
+        fx.click({sw.hitArea().left + 20, y});
     }
     int shownFrame(int tag) {
         auto& sw = static_cast<VerticalSwitch&>(fx.control(tag));
@@ -142,7 +142,9 @@ TEST_F(Editor, SwitchGesturesAutomateTheirParameter) {
 TEST_F(Editor, VariationsAndFillsFollowEachOtherWhileLinked) {
     // "LinkVarFill" starts on: the other switch is set first.
     choose(7, 3, 10, 296.0 / 24);
-    EXPECT_EQ(fx.calls, (Calls{begin(2), automate(3, 3 / 23.0f), automate(2, 3 / 23.0f), end(2)}));
+    // The follower is an edit of its own.
+    EXPECT_EQ(fx.calls, (Calls{begin(2), begin(3), automate(3, 3 / 23.0f), end(3),
+                               automate(2, 3 / 23.0f), end(2)}));
     fx.calls.clear();
     choose(8, 20, 10, 296.0 / 24);
     EXPECT_EQ(fx.automation(), (Calls{automate(2, 20 / 23.0f), automate(3, 20 / 23.0f)}));
@@ -171,16 +173,12 @@ TEST_F(Editor, RhythmLinkSetsTheKitOfTheRhythmsGroup) {
     fx.click(EditedEffect::centre(fx.control(19)));
     EXPECT_EQ(fx.automation(), (Calls{automate(17, 1.0f), automate(1, 2 / 5.0f)}));
 
-    // While linked, a rhythm from the host brings its kit along.
+    // A rhythm the host sets (automation, a project being restored) leaves
+    // the kit alone: the link acts on the user's gestures only.
     fx.editor().idle();
     fx.calls.clear();
     fx.hostSets(0, 1 / 35.0f); // "Baio", group 1
-    EXPECT_EQ(fx.automation(), (Calls{automate(1, 1 / 5.0f)}));
-    // Unlinked it does not.
-    fx.hostSets(17, 0.0f);
-    fx.calls.clear();
-    fx.hostSets(0, 4 / 35.0f);
-    EXPECT_TRUE(fx.automation().empty());
+    EXPECT_TRUE(fx.calls.empty());
 }
 
 TEST_F(Editor, MomentaryButtonsAreOnWhileHeld) {

@@ -1,0 +1,179 @@
+// What the host sees of the user's gestures and of its own parameter changes:
+// restoring a project with the window open, control-click defaults, which
+// control answers a click, closing the window mid-gesture, the wheel on the
+// lists.
+#include "EditorFixture.h"
+
+#include "audio/PluginAudioData.h"
+#include "editor/BZDragLabel.h"
+#include "gui/AnimKnob.h"
+#include "gui/OptionMenu.h"
+#include "gui/VerticalSwitch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace bz::gui;
+using Calls = std::vector<HostCall>;
+
+namespace {
+
+struct Gestures : ::testing::Test {
+    EditedEffect fx;
+    const PluginAudioData defaults;
+
+    static Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    // A linked kit follows the rhythm list once it has rested.
+    void letTheRhythmListRest() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fx.editor().idle();
+    }
+    int instrument() { return fx.effect().getEngine()->getAudioData()->getInt(1); }
+};
+
+} // namespace
+
+TEST_F(Gestures, RestoringAllValuesWithTheWindowOpenKeepsTheSavedKit) {
+    // A saved project: rhythm 2 ("Chiftetelli", group 2), kit 4, both links on.
+    std::vector<float> saved(CommonEditor::kParamCount);
+    for (int i = 0; i < CommonEditor::kParamCount; ++i)
+        saved[i] = defaults.getValue(i);
+    saved[0] = 2 / 35.0f;
+    saved[1] = 4 / 5.0f;
+    saved[16] = 1.0f;
+    saved[17] = 1.0f;
+    fx.hostSets(17, 1.0f);
+    fx.calls.clear();
+    // The host restores every value in index order, as hosts do.
+    for (int i = 0; i < CommonEditor::kParamCount; ++i)
+        fx.effect().setParameter(i, saved[i]);
+    fx.editor().idle();
+    letTheRhythmListRest();
+    EXPECT_EQ(instrument(), 4);
+    EXPECT_TRUE(fx.calls.empty()) << fx.calls.size() << " calls, first " << fx.calls.front();
+
+    // Played-back "Rhythm" automation writes no "Instrument" automation either.
+    for (int rhythm : {5, 9, 30}) {
+        fx.effect().setParameter(0, rhythm / 35.0f);
+        fx.editor().idle();
+    }
+    letTheRhythmListRest();
+    EXPECT_TRUE(fx.calls.empty());
+    EXPECT_EQ(instrument(), 4);
+}
+
+TEST_F(Gestures, ControlClickSetsEachParametersDefault) {
+    int checked = 0;
+    for (int tag = 1; tag <= 77; ++tag) {
+        Control* control = fx.editor().controlByTag(tag);
+        int index = CommonEditor::parameterOfTag(tag);
+        if (!control || index < 0 ||
+            !(dynamic_cast<AnimKnob*>(control) || dynamic_cast<VerticalSwitch*>(control)))
+            continue;
+        // Away from the default first, then control-click.
+        float away = defaults.getValue(index) < 0.5f ? 1.0f : 0.0f;
+        fx.hostSets(index, away);
+        fx.calls.clear();
+        fx.click(centre(control->hitArea()), kLButton | kControl);
+        ASSERT_FALSE(fx.automation().empty()) << "tag " << tag;
+        EXPECT_EQ(fx.automation().back(), automate(index, defaults.getValue(index)))
+            << "tag " << tag;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8 * 3 + 6 + 4); // 24 mixer knobs, 6 knobs, 4 lists
+}
+
+TEST_F(Gestures, EveryItemAnswersAClickAtTheCentreOfWhatItDraws) {
+    // Closed links and a stopped rhythm keep the clicks to one parameter each.
+    fx.hostSets(16, 0.0f);
+    fx.hostSets(17, 0.0f);
+    for (int tag = 1; tag <= 77; ++tag) {
+        Control* control = fx.editor().controlByTag(tag);
+        int index = CommonEditor::parameterOfTag(tag);
+        if (!control || index < 0)
+            continue;
+        Point at = centre(control->hitArea());
+        fx.calls.clear();
+        fx.frame().mouseDown(at, kLButton);
+        if (auto* menu = dynamic_cast<OptionMenu*>(control)) {
+            EXPECT_NE(menu->popup(), nullptr) << "tag " << tag;
+            menu->closePopup();
+        } else {
+            ASSERT_FALSE(fx.calls.empty()) << "tag " << tag << " at " << at.x << ", " << at.y;
+            EXPECT_EQ(fx.calls.front(), begin(index)) << "tag " << tag;
+        }
+        fx.frame().mouseUp(at, kLButton);
+        fx.editor().idle();
+    }
+    // The items a user found answering for their neighbours.
+    struct Case {
+        Point at;
+        int index; // -1: a drag label
+        const char* what;
+    };
+    const Case cases[] = {
+        {{159, 45}, -1, "VARIATIONS grip"},
+        {{162, 474}, 19, "PROC of Natural / Processed"},
+        {{703, 272}, 5, "M of INT BPM"},
+        {{70, 300}, 0, "rhythm list"},
+        {{230, 520}, 1, "kit list"},
+    };
+    for (const Case& c : cases) {
+        fx.calls.clear();
+        fx.frame().mouseDown(c.at, kLButton);
+        if (c.index < 0) {
+            EXPECT_TRUE(fx.editor().dragLabel(false)->isDragging()) << c.what;
+            EXPECT_TRUE(fx.calls.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(fx.calls.empty()) << c.what;
+            EXPECT_EQ(fx.calls.front(), begin(c.index)) << c.what;
+        }
+        fx.frame().mouseUp(c.at, kLButton);
+    }
+}
+
+TEST_F(Gestures, ClosingTheWindowMidGestureEndsTheEdit) {
+    Point knob = centre(fx.control(1).hitArea()); // Master Volume
+    fx.frame().mouseDown(knob, kLButton);
+    fx.frame().mouseMoved({knob.x, knob.y - 10}, kLButton);
+    fx.editor().close();
+    ASSERT_FALSE(fx.calls.empty());
+    EXPECT_EQ(fx.calls.front(), begin(4));
+    EXPECT_EQ(fx.calls.back(), end(4));
+
+    // A held momentary button lets go as well.
+    fx.editor().openOffScreen();
+    fx.calls.clear();
+    fx.frame().mouseDown(centre(fx.control(6).hitArea()), kLButton); // Accent
+    fx.editor().close();
+    EXPECT_EQ(fx.calls, (Calls{begin(9), automate(9, 1.0f), automate(9, 0.0f), end(9)}));
+}
+
+TEST_F(Gestures, WheelUpGoesUpTheListsAndTheKitFollowsOnceTheyRest) {
+    fx.hostSets(17, 1.0f); // kit follows rhythm
+    fx.hostSets(0, 5 / 35.0f);
+    auto& rhythm = static_cast<VerticalSwitch&>(fx.control(16));
+    Point at = centre(rhythm.hitArea());
+    fx.calls.clear();
+    fx.frame().wheel(at, 1.0f, 0); // up: the entry above
+    fx.editor().idle();
+    EXPECT_EQ(rhythm.frameIndex(36), 4);
+    fx.frame().wheel(at, -1.0f, 0);
+    fx.frame().wheel(at, -1.0f, 0);
+    fx.editor().idle();
+    EXPECT_EQ(rhythm.frameIndex(36), 6);
+    // Three notches, one kit: the kit of rhythm 6 once the list rests.
+    for (const HostCall& call : fx.calls)
+        EXPECT_NE(call.index, 1) << call;
+    letTheRhythmListRest();
+    int group = static_cast<int>(fx.automation().back().value * 5.0f + 0.5f);
+    EXPECT_EQ(fx.automation().back().index, 1);
+    EXPECT_EQ(instrument(), group);
+    EXPECT_EQ(std::count(fx.calls.begin(), fx.calls.end(), begin(1)), 1);
+
+    // The kit list reads downward too.
+    fx.hostSets(1, 2 / 5.0f);
+    fx.frame().wheel(centre(fx.control(18).hitArea()), 1.0f, 0);
+    EXPECT_EQ(instrument(), 1);
+}
