@@ -8,6 +8,7 @@
 #include "editor/EditorPictures.h"
 #include "editor/ReportTexts.h"
 #include "engine/PluginProcess.h"
+#include "gui/AnimKnob.h"
 #include "gui/Frame.h"
 #include "kit/SetupDataLocal.h"
 #include "gui/OptionMenu.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace bz::gui;
@@ -261,6 +263,31 @@ void CommonEditor::applyParameter(int index, float value) {
         menu->setCurrent(intValue(index));
     else
         control->setValue(value);
+    showValueInTooltip(index);
+}
+
+void CommonEditor::showValueInTooltip(int index) {
+    // Knobs tell their parameter and value: "Snare Reverb: 40 %".
+    auto* knob = dynamic_cast<AnimKnob*>(byParam[index]);
+    if (knob == nullptr)
+        return;
+    const std::string label = audioData->getLabel(index);
+    std::string value = audioData->getDisplay(index);
+    if (label == "Percent") {
+        value += " %";
+    } else if (label == "Bpm") {
+        value += " BPM";
+    } else if (label == "db") {
+        // Volumes are linear gains: shown as the level they give.
+        char text[32];
+        float gain = audioData->getValue(index);
+        if (gain > 0.0f)
+            std::snprintf(text, sizeof text, "%.1f dB", 20.0 * std::log10(gain));
+        else
+            std::snprintf(text, sizeof text, "-inf dB");
+        value = text;
+    }
+    knob->setTooltip(audioData->getName(index) + ": " + value);
 }
 
 void CommonEditor::applyReports() {
@@ -365,6 +392,7 @@ void CommonEditor::valueChanged(Control* control) {
                  static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) / kOutSteps);
     else
         automate(index, value);
+    showValueInTooltip(index);
 }
 
 void CommonEditor::followRhythmWithKit() {

@@ -109,6 +109,7 @@ class CommonEditor : public AEffEditor,
     void applyReports();
     void automate(int index, float value);
     void automateLinked(int index, float value);
+    void showValueInTooltip(int index);
     void followRhythmWithKit();
     bool engineRunning() const;
     float switchValue(int tag) const;

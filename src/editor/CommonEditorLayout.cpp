@@ -135,7 +135,7 @@ void CommonEditor::buildControls() {
     variationDrag =
         f.add(std::make_unique<BZDragLabel>(at(125, 31, p.variations), p.variations, 0));
     fillDrag = f.add(std::make_unique<BZDragLabel>(at(206, 31, p.fills), p.fills, 1));
-    onOff(9, 166, 361, p.link, "Link");
+    onOff(9, 166, 361, p.link, "Fill follows variation");
     onOff(10, 663, 352, p.fill, "Fill");
 
     // Humanize, reverb, limiter.
@@ -162,7 +162,7 @@ void CommonEditor::buildControls() {
     track(16, 5, 44, p.rhythm, 36, 526, 18, "Rhythm");
     onOff(17, 113, 447, p.naturalProcessed, "Natural / Processed");
     track(18, 159, 434, p.kit, 6, 150, 14, "Instrument Setup");
-    onOff(19, 99, 543, p.link, "Link");
+    onOff(19, 99, 543, p.link, "Kit follows rhythm");
 
     // Texts.
     tempoRangeLabel = label(355, 411);

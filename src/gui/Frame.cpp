@@ -193,6 +193,14 @@ void Frame::mouseMoved(Point where, Buttons buttons) {
     pointer_ = where;
     if (capture_) {
         capture_->onMouseMoved(where, buttons);
+        // The value follows the pointer while a knob turns.
+        if (tooltipsEnabled_ && capture_ && capture_->showsTooltipWhileDragged() &&
+            !capture_->tooltip().empty()) {
+            if (tooltip_.isVisible())
+                invalidRect(tooltip_.rect());
+            tooltip_.show(capture_->tooltip(), pointer_, rect());
+            invalidRect(tooltip_.rect());
+        }
         return;
     }
     View* target = hitTest(where);

@@ -67,6 +67,9 @@ public:
     const BitmapPtr& background() const { return background_; }
 
     void setTooltip(const std::string& text) { tooltip_ = text; }
+    // A view whose tooltip tells its value keeps it shown while the user
+    // drags it (knobs); others hide their tooltip during a gesture.
+    virtual bool showsTooltipWhileDragged() const { return false; }
     const std::string& tooltip() const { return tooltip_; }
 
     void setVisible(bool visible);

@@ -56,19 +56,19 @@ TEST_F(Editor, ControlsSitAtTheirPlacesWithTheirTooltips) {
         const char* tooltip;
     };
     const Case cases[] = {
-        {1, Rect::fromSize(699, 33, 100, 100), "Volume"},
+        {1, Rect::fromSize(699, 33, 100, 100), "Master Volume: 0.0 dB"},
         {2, Rect::fromSize(650, 222, 66, 61), "Internal Bpm On/Off"},
         {6, Rect::fromSize(663, 316, 115, 48), "Accent"},
         {7, Rect::fromSize(133, 55, 50, 326), "Variations"},
         {14, Rect::fromSize(435, 482, 16, 17), "Limiter On/Off"},
-        {15, Rect::fromSize(494, 515, 23, 23), "Make Up"},
+        {15, Rect::fromSize(494, 515, 23, 23), "Make Up: 40 %"},
         {16, Rect::fromSize(5, 44, 130, 564), "Rhythm"},
         {18, Rect::fromSize(159, 434, 125, 171), "Instrument Setup"},
-        {19, Rect::fromSize(99, 543, 60, 60), "Link"},
+        {19, Rect::fromSize(99, 543, 60, 60), "Kit follows rhythm"},
         {20, Rect{674, 554, 764, 584}, ""},
         {21, Rect::fromSize(312, 57, 22, 22), "Play"},                      // Kick Play
         {21 + 7 * 2 + 6, Rect::fromSize(564, 57 + 84 - 19, 65, 56), "Out"}, // Tom Out
-        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Volume"},  // Perc2 Volume
+        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Perc2 Volume: -2.5 dB"},
         {77, Rect::fromSize(663, 410, 115, 48), "Midi Mapping"},
     };
     for (const Case& c : cases) {

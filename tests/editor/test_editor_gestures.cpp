@@ -177,3 +177,20 @@ TEST_F(Gestures, WheelUpGoesUpTheListsAndTheKitFollowsOnceTheyRest) {
     fx.frame().wheel(centre(fx.control(18).hitArea()), 1.0f, 0);
     EXPECT_EQ(instrument(), 1);
 }
+
+TEST_F(Gestures, KnobsTellInstrumentParameterAndValueWhileTurned) {
+    Control& reverb = fx.control(21 + 7 * 1 + 4); // Snare Reverb
+    EXPECT_EQ(reverb.tooltip(), "Snare Reverb: 75 %");
+    fx.frame().setTooltipsEnabled(true, 1000);
+    Point at = centre(reverb.hitArea());
+    fx.frame().mouseDown(at, kLButton);
+    fx.frame().mouseMoved({at.x, at.y - 40}, kLButton);
+    EXPECT_TRUE(fx.frame().isTooltipShown()); // at once, not after the delay
+    EXPECT_EQ(fx.frame().tooltipText(),
+              "Snare Reverb: " + fx.effect().getEngine()->getAudioData()->getDisplay(31) + " %");
+    EXPECT_NE(fx.frame().tooltipText(), "Snare Reverb: 75 %");
+    fx.frame().mouseUp({at.x, at.y - 40}, kLButton);
+    // The host's changes show too.
+    fx.hostSets(4, 0.5f);
+    EXPECT_EQ(fx.control(1).tooltip(), "Master Volume: -6.0 dB");
+}
