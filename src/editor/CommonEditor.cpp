@@ -3,10 +3,13 @@
 #include "audio/PluginAudioData.h"
 #include "data/DataLoad.h"
 #include "editor/BZDragLabel.h"
+#include "editor/BZPlayingMarker.h"
 #include "editor/CMemorySizeLabel.h"
 #include "editor/EditorCatalogue.h"
 #include "editor/EditorPictures.h"
 #include "editor/ReportTexts.h"
+#include "engine/KitLoadProgress.h"
+#include "engine/PatternPlayer.h"
 #include "engine/PluginProcess.h"
 #include "gui/AnimKnob.h"
 #include "gui/Frame.h"
@@ -158,6 +161,8 @@ void CommonEditor::close() {
         tempoRangeLabel = timeSignatureLabel = tempoLabel = nullptr;
         memoryLabel = nullptr;
         meters[0] = meters[1] = nullptr;
+        for (auto*& marker : playingMarkers)
+            marker = nullptr;
         frame.reset();
     }
     AEffEditor::close();
@@ -195,6 +200,7 @@ void CommonEditor::idle() {
         return;
     inIdle = true;
     applyPending();
+    refreshStatus();
     frame->idle();
     if (frame)
         followRhythmWithKit();
@@ -264,6 +270,50 @@ void CommonEditor::applyParameter(int index, float value) {
     else
         control->setValue(value);
     showValueInTooltip(index);
+}
+
+void CommonEditor::refreshStatus() {
+    auto engine = vstEffect->getEngine();
+    if (!engine || !frame)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const bz::audio::PatternPlayer& player = engine->getPatternPlayer();
+    const bool running = engine->wasRunning();
+
+    // The tempo that plays, and where it comes from.
+    if (intValue(5) != 0)
+        tempoLabel->setText(tempoText(plainValue(6)) + " INT");
+    else
+        tempoLabel->setText(tempoString + " HOST");
+
+    // The time signature; while playing with the bar and beat.
+    std::string signature = editorRhythm(intValue(0)).timeSignature;
+    const double position = player.getBeatPosition();
+    if (running && position >= 0.0) {
+        double bar = player.getBarBeats();
+        if (!(bar > 0.0))
+            bar = 4.0;
+        const double bars = std::floor(position / bar);
+        const int beat = static_cast<int>(std::floor(position - bars * bar)) + 1;
+        signature = signature.substr(0, signature.find(' ')) + "  " +
+                    std::to_string(static_cast<long long>(bars) + 1) + "." + std::to_string(beat);
+    }
+    timeSignatureLabel->setText(signature);
+
+    // What plays, framed, apart from the lit choice waiting for the bar end.
+    bz::audio::PatternPlayer::Playing playing;
+    const bool known = running && player.getPlaying(playing);
+    playingMarkers[0]->setPlaying(known ? playing.rhythm : -1);
+    playingMarkers[1]->setPlaying(known && !playing.fill ? playing.pattern : -1);
+    playingMarkers[2]->setPlaying(known && playing.fill ? playing.pattern : -1);
+
+    // While a kit loads: its keys done and the memory so far.
+    const bz::KitLoadProgress progress = engine->getKitLoadProgress();
+    if (progress.loading)
+        memoryLabel->setText(loadingText(progress.keysDone, bz::KitLoadProgress::kKeySlots,
+                                         static_cast<std::int64_t>(progress.memoryBytes)));
+    else
+        memoryLabel->setText(memoryString);
 }
 
 void CommonEditor::showValueInTooltip(int index) {

@@ -38,6 +38,7 @@ using BitmapPtr = boost::shared_ptr<Bitmap>;
 } // namespace bz::gui
 
 class BZDragLabel;
+class BZPlayingMarker;
 class CMemorySizeLabel;
 struct EditorPictures;
 class PluginAudioData;
@@ -110,6 +111,7 @@ class CommonEditor : public AEffEditor,
     void automate(int index, float value);
     void automateLinked(int index, float value);
     void showValueInTooltip(int index);
+    void refreshStatus();
     void followRhythmWithKit();
     bool engineRunning() const;
     float switchValue(int tag) const;
@@ -135,6 +137,8 @@ class CommonEditor : public AEffEditor,
     bz::gui::TextLabel* tempoLabel = nullptr;
     CMemorySizeLabel* memoryLabel = nullptr;
     bz::gui::VuMeter* meters[2] = {};
+    // Rhythms, variations, fills: the entry that plays.
+    BZPlayingMarker* playingMarkers[3] = {};
 
     // Texts that outlive the window (under the mutex).
     std::string memoryString = "0.0 MB";

@@ -44,3 +44,10 @@ std::string tempoText(double beatsPerMinute) {
 std::string memoryText(std::int64_t bytes) {
     return fiveCharacterFigure(static_cast<double>(bytes) * 9.5367431640625e-7) + " MB";
 }
+
+std::string loadingText(int keysDone, int keySlots, std::int64_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d %.0f MB", keysDone, keySlots,
+                  static_cast<double>(bytes) * 9.5367431640625e-7);
+    return text;
+}

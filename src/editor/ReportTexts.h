@@ -14,3 +14,7 @@ std::string tempoText(double beatsPerMinute);
 // "117.7 MB": the size in mebibytes as a five-character figure, then " MB".
 // Any thread.
 std::string memoryText(std::int64_t bytes);
+
+// "117/200 38 MB": a kit loading, its key slots done of all, and the sample
+// memory so far in whole mebibytes. Any thread.
+std::string loadingText(int keysDone, int keySlots, std::int64_t bytes);

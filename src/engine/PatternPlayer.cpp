@@ -77,6 +77,16 @@ PatternPlayer::Current PatternPlayer::resolve() const {
     return current;
 }
 
+bool PatternPlayer::getPlaying(Playing& out) const {
+    const std::uint32_t word = selection.load(std::memory_order_relaxed);
+    if (word == kNoSelection)
+        return false;
+    out.rhythm = static_cast<int>(word >> 17);
+    out.fill = (word & kFillBit) != 0;
+    out.pattern = static_cast<int>(word & (kFillBit - 1));
+    return true;
+}
+
 const Pattern* PatternPlayer::getCurrentPattern() const {
     return resolve().pattern;
 }
@@ -134,6 +144,7 @@ double PatternPlayer::patternLengthOf(const Current& current, double barLength) 
 void PatternPlayer::playPattern(int frames) {
     if (!host.isRunning()) {
         counter = 0;
+        beatPosition.store(-1.0, std::memory_order_relaxed);
         return;
     }
     if (frames <= 0)
@@ -166,6 +177,8 @@ void PatternPlayer::playPattern(int frames) {
 
     Current current = resolve();
     const double barLength = barLengthOf(current.group);
+    beatPosition.store(position, std::memory_order_relaxed);
+    barBeats.store(barLength, std::memory_order_relaxed);
     const double blockLength =
         static_cast<double>(static_cast<float>(frames) / rate) * beatsPerSecond;
     const double samplesPerBeat = static_cast<double>(rate * 60.0f) / bpm;

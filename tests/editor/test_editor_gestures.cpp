@@ -6,12 +6,17 @@
 
 #include "audio/PluginAudioData.h"
 #include "editor/BZDragLabel.h"
+#include "editor/BZPlayingMarker.h"
+#include "editor/ReportTexts.h"
 #include "gui/AnimKnob.h"
 #include "gui/OptionMenu.h"
+#include "gui/TextLabel.h"
+#include "kit/RhythmCatalogue.h"
 #include "gui/VerticalSwitch.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace bz::gui;
@@ -193,4 +198,81 @@ TEST_F(Gestures, KnobsTellInstrumentParameterAndValueWhileTurned) {
     // The host's changes show too.
     fx.hostSets(4, 0.5f);
     EXPECT_EQ(fx.control(1).tooltip(), "Master Volume: -6.0 dB");
+}
+
+TEST(EditorStatus, TempoSourcePositionAndAPendingPattern) {
+    // Rhythm 1 with three variations, next to the shared folder's rhythm 0
+    // (the data folder is read once per process).
+    {
+        bz::test::TestDataFolder scratch;
+        bz::test::TestRhythm rhythm = bz::test::standardTestRhythm();
+        rhythm.patterns.insert(rhythm.patterns.begin(), 2, rhythm.patterns.front());
+        scratch.addRhythm(rhythm);
+        scratch.write();
+        std::filesystem::copy_file(scratch.folder() + "/data/100.mid",
+                                   bz::test::sharedTestDataFolder().folder() + "/data/101.mid",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    EditedEffect fx;
+    fx.hostSets(0, 1 / 35.0f);
+    ASSERT_EQ(fx.effect().getEngine()->getRhythms().at(1).variations.patterns.size(), 3u);
+
+    fx.hostSets(16, 0.0f);        // variations alone
+    fx.hostSets(5, 1.0f);         // internal tempo
+    fx.hostSets(6, 100 / 300.0f); // 120 bpm
+    fx.hostSets(2, 0.0f);         // the first variation
+    auto labelText = [&](Point where) {
+        for (auto& view : fx.frame().children())
+            if (auto* label = dynamic_cast<TextLabel*>(view.get()))
+                if (label->rect().left == where.x && label->rect().top == where.y)
+                    return label->text();
+        return std::string("?");
+    };
+    auto marker = [&](int left) {
+        for (auto& view : fx.frame().children())
+            if (auto* m = dynamic_cast<BZPlayingMarker*>(view.get()))
+                if (m->rect().left == left)
+                    return m->playing();
+        return -2;
+    };
+    EXPECT_EQ(labelText({355, 447}), "120 BPM INT");
+    fx.hostSets(5, 0.0f);
+    fx.editor().onEvent(3, 0, 97.5);
+    fx.editor().idle();
+    EXPECT_EQ(labelText({355, 447}), "97.5 BPM HOST");
+    fx.hostSets(5, 1.0f);
+
+    // Playing: the bar and beat; the variation chosen mid-bar waits for the
+    // bar end, and until then the one that plays is framed apart from it.
+    fx.hostSets(7, 1.0f);
+    for (int i = 0; i < 10; ++i)
+        fx.processBlock();
+    fx.editor().idle();
+    EXPECT_EQ(labelText({469, 447}), "4/4  1.1");
+    EXPECT_EQ(marker(133), 0);
+    fx.hostSets(2, 2 / 23.0f);
+    for (int i = 0; i < 10; ++i)
+        fx.processBlock();
+    fx.editor().idle();
+    EXPECT_EQ(static_cast<VerticalSwitch&>(fx.control(7)).frameIndex(24), 2);
+    EXPECT_EQ(marker(133), 0);
+    EXPECT_EQ(marker(213), -1); // no fill plays
+    // 44.1 kHz, 120 bpm: a 4/4 bar is 88200 frames.
+    for (int i = 0; i < 88200 / 64 + 2; ++i)
+        fx.processBlock();
+    fx.editor().idle();
+    EXPECT_EQ(marker(133), 2);
+    EXPECT_EQ(labelText({469, 447}), "4/4  2.1");
+
+    // Stopped: no frame, the plain time signature.
+    fx.hostSets(7, 0.0f);
+    fx.processBlock();
+    fx.editor().idle();
+    EXPECT_EQ(marker(133), -1);
+    EXPECT_EQ(labelText({469, 447}), "4/4");
+}
+
+TEST(LoadingText, KeysDoneAndMegabytes) {
+    EXPECT_EQ(loadingText(0, 200, 0), "0/200 0 MB");
+    EXPECT_EQ(loadingText(117, 200, 40 * 1048576 + 600000), "117/200 41 MB");
 }
