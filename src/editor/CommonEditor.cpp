@@ -70,8 +70,6 @@ constexpr int kTagParam[] = {
 constexpr int kMappingTag = 77;
 constexpr int kMappingParam = 76;
 
-ERect editorRect{0, 0, CommonEditor::kHeight, CommonEditor::kWidth};
-
 } // namespace
 
 CommonEditor::CommonEditor(VstEffect* effect)
@@ -85,10 +83,20 @@ CommonEditor::~CommonEditor() {
     close();
 }
 
+int CommonEditor::chooseScale() const {
+    if (hostScale > 0.0f)
+        return hostScale >= 1.5f ? 2 : 1;
+    return desktopScale();
+}
+
 bool CommonEditor::getRect(ERect** rect) {
     if (rect == nullptr)
         return false;
-    *rect = &editorRect;
+    if (!frame)
+        scale = chooseScale();
+    windowRect = ERect{0, 0, static_cast<std::int16_t>(kHeight * scale),
+                       static_cast<std::int16_t>(kWidth * scale)};
+    *rect = &windowRect;
     return true;
 }
 
@@ -105,8 +113,10 @@ int CommonEditor::parameterOfTag(int tag) {
 bool CommonEditor::open(void* ptr) {
     close();
     AEffEditor::open(ptr);
+    scale = chooseScale();
     try {
         openOffScreen();
+        frame->setScale(scale);
         frame->open(ptr);
     } catch (const std::exception&) {
         close();
@@ -119,8 +129,8 @@ void CommonEditor::openOffScreen() {
     if (frame)
         return;
     // Decoded at the first opening; kept until the editor goes.
-    if (!pictures)
-        pictures = EditorPictures::shared();
+    if (!pictures || pictures->scale != scale)
+        pictures = EditorPictures::shared(scale);
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         frame =

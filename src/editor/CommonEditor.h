@@ -57,8 +57,13 @@ class CommonEditor : public AEffEditor,
     explicit CommonEditor(VstEffect* effect);
     ~CommonEditor() override;
 
-    // GUI thread.
+    // GUI thread. The window is 800 x 600 units of 1 or 2 pixels (see
+    // setHostScale and bz::gui::desktopScale).
     bool getRect(ERect** rect) override;
+    // The scale factor a host gives for its window (1.0, 2.0; 0: none, the
+    // desktop's setting decides). Takes effect at the next opening. GUI thread.
+    void setHostScale(float factor) { hostScale = factor; }
+    int getScale() const { return scale; }
     // Builds the controls in a child window of the host's window `ptr`.
     bool open(void* ptr) override;
     // Builds the controls without a window: for drawing off screen (tests,
@@ -104,6 +109,7 @@ class CommonEditor : public AEffEditor,
 
   private:
     void buildControls();
+    int chooseScale() const;
     void connectReports(bool connect);
     void applyPending();
     void applyParameter(int index, float value);
@@ -157,6 +163,9 @@ class CommonEditor : public AEffEditor,
     std::atomic<bool> fillEnded{false};
 
     std::uint64_t lastHostIdle = 0;
+    float hostScale = 0.0f;
+    int scale = 1;
+    ERect windowRect{0, 0, kHeight, kWidth};
     // A linked kit change waiting for the rhythm list to rest.
     bool kitFollowPending = false;
     std::uint64_t kitFollowAt = 0;

@@ -54,7 +54,7 @@ Frame::~Frame() {
 
 void Frame::open(void* parent) {
     close();
-    backBuffer_ = std::make_unique<Surface>(rect().width(), rect().height());
+    backBuffer_ = std::make_unique<Surface>(rect().width(), rect().height(), scale_);
     window_ = createPlatformWindow(parent, rect(), *this);
     invalidRect(rect());
 }

@@ -34,6 +34,9 @@ public:
     // Creates the child window inside the host's window `parent` (an X11
     // Window id on Linux). Throws std::runtime_error when that fails. GUI thread.
     void open(void* parent);
+    // Pixels per unit of the window opened next (2 on high-density screens).
+    void setScale(int scale) { scale_ = scale > 1 ? scale : 1; }
+    int scale() const { return scale_; }
     void close();
     bool isOpen() const { return window_ != nullptr; }
     PlatformWindow* platformWindow() const { return window_.get(); }
@@ -105,6 +108,7 @@ private:
         mouseExited(where, buttons);
     }
     void platformExpose(const Rect& area) override { invalidRect(area); }
+    int platformScale() const override { return scale_; }
 
     View* hitTest(Point where);
     void setHover(View* view, Point where, Buttons buttons);
@@ -112,6 +116,7 @@ private:
 
     std::unique_ptr<PlatformWindow> window_;
     std::unique_ptr<Surface> backBuffer_;
+    int scale_ = 1;
     std::vector<Rect> pending_;
     View* capture_ = nullptr;
     View* hover_ = nullptr;

@@ -25,6 +25,10 @@ public:
     virtual void platformMouseExited(Point where, Buttons buttons) = 0;
     // Part of the window must be drawn again.
     virtual void platformExpose(const Rect& area) = 0;
+    // Pixels per unit the window is made with (2 on high-density screens):
+    // the window is size x scale pixels, and positions in these events are
+    // in units.
+    virtual int platformScale() const { return 1; }
 };
 
 class PlatformWindow {
@@ -53,6 +57,11 @@ public:
     virtual bool isDragging() const { return false; }
     virtual DragResult lastDragResult() const { return DragResult::kNone; }
 };
+
+// Pixels per unit the desktop asks for: 2 when it is set for high-density
+// screens (on X11: GDK_SCALE of 2 or more, or an Xft.dpi resource of 192 or
+// more), else 1. GUI thread.
+int desktopScale();
 
 // Creates a child window of `size` inside the host's window `parent` (an X11
 // Window id on Linux, as the host hands it to the editor) and shows it.

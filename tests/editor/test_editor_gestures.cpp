@@ -276,3 +276,19 @@ TEST(LoadingText, KeysDoneAndMegabytes) {
     EXPECT_EQ(loadingText(0, 200, 0), "0/200 0 MB");
     EXPECT_EQ(loadingText(117, 200, 40 * 1048576 + 600000), "117/200 41 MB");
 }
+
+TEST(EditorScale, TheHostsScaleFactorDoublesTheWindow) {
+    EditedEffect fx;
+    AEffect* effect = fx.effect().getAeffect();
+    constexpr std::int32_t kScaleFactor = 0x50726553; // 'PreS'
+    ASSERT_EQ(effect->dispatcher(effect, effVendorSpecific, kScaleFactor, 0, nullptr, 2.0f), 1);
+    fx.editor().close();
+    ERect* rect = nullptr;
+    ASSERT_TRUE(fx.editor().getRect(&rect));
+    EXPECT_EQ(rect->right - rect->left, 1600);
+    EXPECT_EQ(rect->bottom - rect->top, 1200);
+    EXPECT_EQ(fx.editor().getScale(), 2);
+    effect->dispatcher(effect, effVendorSpecific, kScaleFactor, 0, nullptr, 1.0f);
+    ASSERT_TRUE(fx.editor().getRect(&rect));
+    EXPECT_EQ(rect->right - rect->left, 800);
+}

@@ -111,7 +111,7 @@ void drawEffects(cairo_t* cr) {
     caption(cr, "HUMANIZE", 318, 488, 100);
     text(cr, "LIMITER", 454, 484, 60, 12, kCaptionStyle, kPrintDim, Align::kLeft);
     caption(cr, "REVERB", 514, 488, 100);
-    text(cr, "MAKE UP", 480, 503, 50, 10, TextStyle{9, true, true, false, 0}, kPrintDim);
+    text(cr, "MAKE UP", 490, 503, 36, 10, TextStyle{9, false, true, false, 0}, kPrintDim);
 }
 
 void drawMaster(cairo_t* cr) {
@@ -338,7 +338,7 @@ void drawDragTab(cairo_t* cr, const std::string& label) {
             setColor(cr, kAmber, 0.85);
             cairo_fill(cr);
         }
-    text(cr, label, 12, 3, 54, 22, TextStyle{9, true, true}, kTitle);
+    text(cr, label, 12, 3, 54, 22, TextStyle{9, false, true}, kTitle);
 }
 
 void drawVu(cairo_t* cr, bool on) {

@@ -33,6 +33,9 @@ public:
 
 private:
     void dispatch(XEvent& event);
+    // Window pixels to units.
+    Point units(int x, int y) const;
+    Rect units(const Rect& pixels) const;
     void endFinishedDrag();
 
     ::Display* display_ = nullptr;
@@ -40,6 +43,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     PlatformEvents& events_;
     Rect size_;
+    int scale_ = 1;
     bool destroyed_ = false;
     ::Time lastPress_ = 0;
     unsigned lastButton_ = 0;

@@ -313,4 +313,54 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFileOnATargetOfTheSame
     EXPECT_TRUE(automated(7, 1.0f));
 }
 
+// Pictures of the editor for the documentation, taken from the real plug-in
+// with its installed kits: while a kit loads, and with a variation change
+// waiting for the bar end. Runs only when KDR_SCREENSHOTS names the folder
+// to write to (scripts/editor-screenshots).
+TEST_F(EditorX11, Screenshots) {
+    const char* folder = std::getenv("KDR_SCREENSHOTS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "KDR_SCREENSHOTS is not set";
+    const std::string suffix = std::getenv("KDR_SCREENSHOT_SUFFIX") ? std::getenv("KDR_SCREENSHOT_SUFFIX") : "";
+    // The bundle's own data, not the small test kit.
+    host.unload();
+    ::unsetenv("KDR_CONFIG");
+    ASSERT_TRUE(host.load(KDR_PLUGIN_PATH)) << host.error();
+    host.start(44100.0f, 512);
+    ERect* rect = nullptr;
+    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    HostWindow big(0, 0, width, height);
+    xdotool("mousemove 1690 1290"); // no tooltip in the picture
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, big.id()), 1);
+
+    std::vector<std::vector<float>> buffers(16, std::vector<float>(512));
+    float* outputs[16];
+    for (int c = 0; c < 16; ++c)
+        outputs[c] = buffers[c].data();
+    // The host's threads in one loop: audio blocks in real time, then idle.
+    auto run = [&](int ms) {
+        auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < until) {
+            host.processReplacing(nullptr, outputs, 512);
+            host.dispatch(effEditIdle);
+            sleepMs(11);
+        }
+    };
+    int lit = 0;
+    run(120); // the first block asks for the default kit: it is loading now
+    EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-loading" + suffix + ".png", width,
+                               height, lit));
+    run(6000); // loaded
+    host.setParameter(5, 1.0f);  // internal tempo
+    host.setParameter(7, 1.0f);  // play
+    host.setParameter(16, 0.0f); // variations without fills
+    run(700);
+    host.setParameter(2, 5 / 23.0f); // the sixth variation, from the next bar
+    run(300);
+    EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-pending" + suffix + ".png", width,
+                               height, lit));
+    host.dispatch(effEditClose);
+}
+
 KDR_RELEASE_FONT_CACHES_AT_EXIT
