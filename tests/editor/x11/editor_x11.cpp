@@ -348,7 +348,7 @@ TEST_F(EditorX11, Screenshots) {
         }
     };
     int lit = 0;
-    run(120); // the first block asks for the default kit: it is loading now
+    run(1000); // the first block asks for the default kit: it is loading now
     EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-loading" + suffix + ".png", width,
                                height, lit));
     run(6000); // loaded
