@@ -15,10 +15,13 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -311,6 +314,54 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFileOnATargetOfTheSame
     xdotool(at(684, 92) + " click 1");
     pump(200);
     EXPECT_TRUE(automated(7, 1.0f));
+}
+
+// The GUI thread's cost with the editor open and idle (idle every 16 ms), and
+// the process's memory over 100 open/close cycles. Prints the figures; runs
+// only when KDR_MEASURE is set.
+TEST_F(EditorX11, IdleCostAndMemoryOverOpenCloseCycles) {
+    if (std::getenv("KDR_MEASURE") == nullptr)
+        GTEST_SKIP() << "KDR_MEASURE is not set";
+    auto threadCpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
+               usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+    };
+    auto residentKb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    };
+    xdotool("mousemove 1690 690");
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
+    pump(500);
+    const double cpuBefore = threadCpuMs();
+    const auto wallBefore = Clock::now();
+    for (int i = 0; i < 625; ++i) { // 10 s at 16 ms
+        host.dispatch(effEditIdle);
+        sleepMs(16);
+    }
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - wallBefore).count();
+    std::printf("GUI thread, editor idle: %.2f %% of a core (%.0f ms CPU in %.0f ms)\n",
+                100.0 * (threadCpuMs() - cpuBefore) / wallMs, threadCpuMs() - cpuBefore, wallMs);
+    host.dispatch(effEditClose);
+
+    long afterTen = 0;
+    for (int cycle = 1; cycle <= 100; ++cycle) {
+        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
+        for (int i = 0; i < 3; ++i) {
+            host.dispatch(effEditIdle);
+            sleepMs(5);
+        }
+        host.dispatch(effEditClose);
+        if (cycle == 10)
+            afterTen = residentKb();
+    }
+    std::printf("Resident memory: %ld kB after 10 open/close cycles, %ld kB after 100\n",
+                afterTen, residentKb());
 }
 
 // Pictures of the editor for the documentation, taken from the real plug-in
