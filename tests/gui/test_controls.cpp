@@ -30,6 +30,13 @@ struct ControlsTest : ::testing::Test {
         frame.mouseDown(p, b);
         frame.mouseUp(p, b);
     }
+    // A 100 x 4 meter falling `fall` per second.
+    VuMeter* addMeter(int segments, float fall) {
+        auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
+                                                          makeStrip(100, 4, 1), BitmapPtr(), segments));
+        meter->setFallPerSecond(fall);
+        return meter;
+    }
 };
 
 } // namespace
@@ -149,9 +156,7 @@ TEST_F(ControlsTest, OptionMenuChoosesFromItsPopupList) {
 }
 
 TEST_F(ControlsTest, VuMeterFallsPerSecondAndLightsWholeSegments) {
-    auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
-                                                      makeStrip(100, 4, 1), BitmapPtr(), 10));
-    meter->setFallPerSecond(0.5f);
+    VuMeter* meter = addMeter(10, 0.5f);
     Surface target(100, 4);
     CairoDrawContext context(target);
     meter->setValue(0.76f);
@@ -175,9 +180,7 @@ TEST_F(ControlsTest, VuMeterFallsAsFastAtAnyIdleRate) {
     float shown[2] = {};
     const int periods[2] = {16, 100};
     for (int i = 0; i < 2; ++i) {
-        auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
-                                                          makeStrip(100, 4, 1), BitmapPtr(), 48));
-        meter->setFallPerSecond(0.6f);
+        VuMeter* meter = addMeter(48, 0.6f);
         Surface target(100, 4);
         CairoDrawContext context(target);
         meter->setValue(1.0f);
