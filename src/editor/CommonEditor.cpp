@@ -86,7 +86,10 @@ CommonEditor::~CommonEditor() {
 int CommonEditor::chooseScale() const {
     if (hostScale > 0.0f)
         return hostScale >= 1.5f ? 2 : 1;
-    return desktopScale();
+    // Asked once: hosts may ask for the rectangle often.
+    if (desktop == 0)
+        desktop = desktopScale();
+    return desktop;
 }
 
 bool CommonEditor::getRect(ERect** rect) {

@@ -164,6 +164,7 @@ class CommonEditor : public AEffEditor,
 
     std::uint64_t lastHostIdle = 0;
     float hostScale = 0.0f;
+    mutable int desktop = 0; // the desktop's scale once asked
     int scale = 1;
     ERect windowRect{0, 0, kHeight, kWidth};
     // A linked kit change waiting for the rhythm list to rest.
