@@ -292,3 +292,9 @@ TEST(EditorScale, TheHostsScaleFactorDoublesTheWindow) {
     ASSERT_TRUE(fx.editor().getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, 800);
 }
+
+TEST(EditorPictures, OneSetServesEveryOpenEditor) {
+    EditedEffect a, b;
+    ASSERT_NE(a.frame().background(), nullptr);
+    EXPECT_EQ(a.frame().background().get(), b.frame().background().get());
+}
