@@ -70,6 +70,16 @@ PatternPlayer::Current PatternPlayer::resolve() const {
     return current;
 }
 
+bool PatternPlayer::getPlaying(Playing& out) const {
+    const std::uint32_t word = selection.load(std::memory_order_relaxed);
+    if (word == kNoSelection)
+        return false;
+    out.rhythm = static_cast<int>(word >> 17);
+    out.fill = (word & kFillBit) != 0;
+    out.pattern = static_cast<int>(word & (kFillBit - 1));
+    return true;
+}
+
 const Pattern* PatternPlayer::getCurrentPattern() const {
     return resolve().pattern;
 }
@@ -181,6 +191,7 @@ void PatternPlayer::playPattern(int frames) {
         counter = 0;
         clock.reset();
         wasHostPlaying = host.isHostPlaying();
+        beatPosition.store(-1.0, std::memory_order_relaxed);
         return;
     }
     if (frames <= 0)
@@ -229,6 +240,9 @@ void PatternPlayer::playPattern(int frames) {
     }
     if (input.hasPpq)
         alignToHostBars(musical, barLength, grid.epsilon);
+    // For the editor's bar/beat display: beats since the first bar line.
+    beatPosition.store(std::max(0.0, span.start - origin), std::memory_order_relaxed);
+    barBeats.store(barLength, std::memory_order_relaxed);
 
     const int requestedRhythm = params.getInt(kRhythm);
     const int requestedSubRhythm = params.getInt(kSubRhythm);

@@ -83,6 +83,19 @@ class PatternPlayer {
     const Pattern* getCurrentPattern() const;
     const PatternGroup* getCurrentGroup() const;
 
+    // What plays now, for the editor (which shows a change waiting for the
+    // bar end apart from what plays). False when nothing is selected. Any thread.
+    struct Playing {
+        int rhythm = 0;
+        bool fill = false;
+        int pattern = 0;
+    };
+    bool getPlaying(Playing& out) const;
+    // Position of the last block's start in beats (quarter notes) since the
+    // rhythm started, and the bar length in beats; -1 while stopped. Any thread.
+    double getBeatPosition() const { return beatPosition.load(std::memory_order_relaxed); }
+    double getBarBeats() const { return barBeats.load(std::memory_order_relaxed); }
+
     // State, for the engine and tests. Any thread for the first; the others
     // audio thread.
     bool isFillPlaying() const { return fillPlaying.load(std::memory_order_relaxed); }
@@ -126,6 +139,8 @@ class PatternPlayer {
     // that a selection made on another thread is never seen half done.
     std::atomic<std::uint32_t> selection{kNoSelection};
     std::atomic<bool> fillPlaying{false};
+    std::atomic<double> beatPosition{-1.0};
+    std::atomic<double> barBeats{4.0};
 
     // Audio thread only. The counter is 64-bit so that it cannot overflow
     // in a long session.

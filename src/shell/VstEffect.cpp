@@ -224,7 +224,16 @@ std::int32_t VstEffect::canDo(char* text) {
 }
 
 std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr,
-                                        float /*opt*/) {
+                                        float opt) {
+    // Hosts tell the window's scale factor ('PreS', the factor in opt).
+    constexpr std::int32_t kScaleFactorQuery = 0x50726553;
+    if (index == kScaleFactorQuery) {
+        if (auto* ours = dynamic_cast<CommonEditor*>(getEditor())) {
+            ours->setHostScale(opt);
+            return 1;
+        }
+        return 0;
+    }
     if (index != kKdrLoadQuery || value != 0 || ptr == nullptr)
         return 0;
     auto* status = static_cast<KdrLoadStatus*>(ptr);
