@@ -23,7 +23,9 @@ constexpr double kFloorDb = -66.0;   // inaudible under any hit of the kit
 constexpr double kRoomFloorDb = -58.0;
 // Brings a full kit at the mixer's default settings to about -6 dBFS.
 constexpr double kMasterLevel = 0.62;
-constexpr double kRoomExtra = 0.3;   // room tail kept after the longest direct sound
+constexpr double kRoomExtra = 0.3;
+// Peak of a processed hit relative to its natural one.
+constexpr double kProcessedCeiling = 1.12;   // room tail kept after the longest direct sound
 
 // Natural loudness of a hit at the top velocity of its range, relative to
 // the hardest hit.
@@ -70,16 +72,16 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
     const SoundDef& sound = *job.sound;
     std::string owner = job.family ? job.family->code : kPercussionOwner;
     Random random(Random::hash(owner + "/" + sound.id + "/" + std::to_string(job.layer)));
-    double v = double(kLayerTops[std::size_t(job.layer)]) / 127.0;
 
-    Mono dry = sound.synth(v, random);
-    Stereo natural = place(dry, sound.pan, sound.widthMs);
+    Stereo natural = dryHit(sound, job.layer, random);
     limitLength(natural, sound.maxSeconds);
     double target = kMasterLevel * sound.level * dynamics(job.layer);
     scale(natural, target / std::max(peakOf(natural), 1e-9));
 
+    // The processed mix peaks a little above the natural one; its chain has
+    // squeezed the peaks, so it is denser and louder.
     Stereo mixed = processed(natural, sound.treatment);
-    scale(mixed, target / std::max(peakOf(mixed), 1e-9));
+    scale(mixed, target * kProcessedCeiling / std::max(peakOf(mixed), 1e-9));
 
     bool keep = job.layer == kLayers - 1 && isLevelCheckSound(sound.id);
     std::string naturalFile = directFile(owner, false, sound, job.layer);
