@@ -63,6 +63,10 @@ std::vector<SoundDef> drumSounds(const DrumSources& s) {
     sounds.push_back({"Crash2", "Crash 2", 6, {57}, 0.33, 0.3, 2.6, T::Metal, false, from(s.crash2, 0.3)});
     sounds.push_back({"China", "China", 6, {52}, 0.33, 0.55, 2.0, T::Metal, false, from(s.china, 0.55)});
     sounds.push_back({"Splash", "Splash", 6, {55}, 0.27, -0.2, 1.4, T::Metal, false, from(s.splash, -0.2)});
+    const Source* used[] = {&s.kick, &s.snare, &s.rimshot, &s.sideStick, &s.toms[0], &s.toms[1],
+                            &s.toms[2], &s.toms[3], &s.toms[4], &s.toms[5], &s.closedHat, &s.pedalHat,
+                            &s.openHat, &s.ride, &s.bell, &s.crash, &s.crash2, &s.china, &s.splash};
+    for (std::size_t k = 0; k < sounds.size(); ++k) sounds[k].libraries = {used[k]->library};
     return sounds;
 }
 
@@ -172,7 +176,7 @@ void mixStereo(Stereo& out, const Stereo& in, double gain, std::size_t offset) {
     mixInto(out.right, in.right, gain, offset);
 }
 
-std::vector<SoundDef> buildPercussion() {
+std::vector<SoundDef> percussionSounds() {
     using T = Treatment;
     const std::string hand = "Gimme A Hand 1.0";
     // The goblet drum: the smallest, tightest head of the recorded djembes,
@@ -231,6 +235,17 @@ std::vector<SoundDef> buildPercussion() {
              return out;
          }},
     };
+}
+
+std::vector<SoundDef> buildPercussion() {
+    std::vector<SoundDef> sounds = percussionSounds();
+    for (SoundDef& sound : sounds) {
+        if (!sound.recorded) continue;
+        bool hands = sound.id.rfind("Clap", 0) == 0 || sound.id.rfind("Riq", 0) == 0 ||
+                     sound.id.rfind("Def", 0) == 0;
+        sound.libraries = {hands ? "Gimme A Hand 1.0" : "circAfrique v4"};
+    }
+    return sounds;
 }
 
 std::vector<KitDef> buildKits() {

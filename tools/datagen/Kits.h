@@ -31,6 +31,8 @@ struct SoundDef {
     // Or, for the few sounds no packaged library has, a synthesised mono
     // hit at velocity `v` (0..1].
     std::function<Mono(double v, Random&)> synth = {};
+    // The recorded libraries it is made from (Library folders), for the credits.
+    std::vector<std::string> libraries = {};
 };
 
 // The dry stereo hit of `sound` for one of our velocity layers.

@@ -18,6 +18,9 @@ namespace bz::datagen {
 namespace {
 
 constexpr double kFloorDb = -66.0;   // inaudible under any hit of the kit
+// A processed hit is denser and louder; its compressed tail ends sooner
+// under the rest of the kit.
+constexpr double kProcessedFloorDb = -60.0;
 // The room channels play at a fraction of the direct level (sends and the
 // global reverb at most 0.3 at the mixer's defaults), so they end earlier.
 constexpr double kRoomFloorDb = -58.0;
@@ -105,7 +108,7 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
             write(file, std::move(wet), kRoomFloorDb, report);
         }
     write(naturalFile, std::move(natural), kFloorDb, report);
-    write(processedFile, std::move(mixed), kFloorDb, report);
+    write(processedFile, std::move(mixed), kProcessedFloorDb, report);
 }
 
 SampleReport SampleFactory::run() {
