@@ -1,6 +1,8 @@
 #include "ContentCheck.h"
 
+#include "audio/PluginAudioData.h"
 #include "data/AudioStream.h"
+#include "engine/MasterSection.h"
 #include "data/StereoReadBuffer.h"
 #include "kit/RhythmCatalogue.h"
 #include "kit/SetupData.h"
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace bz::datagen {
 
@@ -200,9 +204,10 @@ void mixInto(Hit& mix, const Hit& hit, double gain, std::size_t at) {
     }
 }
 
-// Two bars of a plain groove at 100 bpm through the kit's key map: kick,
-// snare, closed hat in eighths with accents, a crash on the one; direct
-// channels at the mixer's default volume, rooms at its default send.
+// Two bars of a full-kit groove at 100 bpm through the kit's key map: kick,
+// snare, closed hat in eighths with accents, a crash on the one, darbuka,
+// clap and riq; direct channels at the mixer's default volume, rooms at its
+// default send.
 KitFigures grooveFigures(const std::string& bundle, const SetupData& setup, const std::string& kit) {
     struct Stroke {
         double beat;
@@ -216,6 +221,13 @@ KitFigures grooveFigures(const std::string& bundle, const SetupData& setup, cons
         strokes.push_back({b + 1, 38, 115});
         strokes.push_back({b + 3, 38, 120});
         for (int e = 0; e < 8; ++e) strokes.push_back({b + 0.5 * e, 42, e % 2 ? 70 : 100});
+        // The hand percussion over it, as the rhythms play it.
+        strokes.push_back({b, 61, 115});
+        strokes.push_back({b + 1.5, 61, 100});
+        strokes.push_back({b + 2, 60, 110});
+        for (int e = 0; e < 8; ++e) strokes.push_back({b + 0.5 * e + 0.25, 62, 75});
+        strokes.push_back({b + 3, 39, 100});
+        for (int e = 0; e < 4; ++e) strokes.push_back({b + e + 0.5, 54, 85});
     }
     strokes.push_back({0.0, 49, 115});
     const double beatSeconds = 0.6;
@@ -236,16 +248,29 @@ KitFigures grooveFigures(const std::string& bundle, const SetupData& setup, cons
         mixInto(mix, channel(fileOf(channels, false)), 0.75, at);
         mixInto(mix, channel(fileOf(channels, true)), 0.75 * 0.5 * 0.4, at);
     }
-    double peak = 0, energy = 0;
-    for (std::size_t i = 0; i < mix.frames(); ++i) {
-        peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
-        energy += mix.left[i] * mix.left[i] + mix.right[i] * mix.right[i];
-    }
-    double rms = std::sqrt(energy / double(2 * mix.frames()));
+    auto crestAndRms = [](const Hit& h) {
+        double peak = 0, energy = 0;
+        for (std::size_t i = 0; i < h.frames(); ++i) {
+            peak = std::max({peak, std::fabs(h.left[i]), std::fabs(h.right[i])});
+            energy += h.left[i] * h.left[i] + h.right[i] * h.right[i];
+        }
+        double rms = std::sqrt(energy / double(2 * h.frames()));
+        return std::pair{20.0 * std::log10(peak / rms), 20.0 * std::log10(rms)};
+    };
+    KitFigures figures{kit};
+    std::tie(figures.rawCrest, figures.rawRms) = crestAndRms(mix);
+    // The output pair's limiter at the plug-in's default settings.
+    PluginAudioData params;
+    audio::MasterSection master(params);
+    master.updateSettings();
+    audio::Limiter limiter = master.getLimiter(0);
+    limiter.run(mix.left.data(), mix.right.data(), std::int32_t(mix.frames()));
+    std::tie(figures.crest, figures.rms) = crestAndRms(mix);
     ChannelList snare;
     int velStart = 0, velEnd = 0;
     setup.getChannels(kit, 38, 127, snare, velStart, velEnd);
-    return {kit, 20.0 * std::log10(peak / rms), 20.0 * std::log10(rms), decayTo(channel(fileOf(snare, true)), 20.0)};
+    figures.roomDecay20 = decayTo(channel(fileOf(snare, true)), 20.0);
+    return figures;
 }
 
 std::string format(const char* f, double a, double b = 0, double c = 0) {
@@ -332,10 +357,11 @@ std::string formatReport(const ContentReport& report) {
                       h.partials8, h.worstNotch);
         out += line;
     }
-    out += "\nFull-kit groove (direct + room at the mixer's defaults)\n";
-    out += "  kit                                        crest dB  RMS dBFS  snare room -20dB s\n";
+    out += "\nFull-kit groove (direct + room at the mixer's defaults; raw sum, then through the default limiter)\n";
+    out += "  kit                                        raw crest dB  raw RMS dBFS  crest dB  RMS dBFS  snare room -20dB s\n";
     for (const KitFigures& k : report.kits) {
-        std::snprintf(line, sizeof line, "  %-42s %8.1f  %8.1f  %8.2f\n", k.kit.c_str(), k.crest, k.rms, k.roomDecay20);
+        std::snprintf(line, sizeof line, "  %-42s %12.1f  %12.1f  %8.1f  %8.1f  %8.2f\n", k.kit.c_str(), k.rawCrest,
+                      k.rawRms, k.crest, k.rms, k.roomDecay20);
         out += line;
     }
     out += report.misses.empty() ? "\nEvery target met.\n" : "\nTargets missed:\n";

@@ -23,8 +23,10 @@ struct HitFigures {
 
 struct KitFigures {
     std::string kit;
-    double crest = 0;      // dB: peak over RMS of a full-kit groove (direct and room)
-    double rms = 0;        // dBFS of that groove
+    double rawCrest = 0;   // dB: peak over RMS of a full-kit groove (direct and room), summed
+    double rawRms = 0;     // dBFS of that sum
+    double crest = 0;      // dB: the same out of the output pair's limiter at its defaults
+    double rms = 0;        // dBFS of that
     double roomDecay20 = 0; // seconds: the snare's "Reverb" channel down 20 dB
 };
 

@@ -21,23 +21,23 @@ Chain chainFor(Treatment t) {
     case Treatment::Kick:
         return {{Biquad::highPass(30.0), Biquad::lowShelf(70.0, 4.0), Biquad::peak(380.0, 1.0, -6.0),
                  Biquad::highShelf(4000.0, 5.0)},
-                -30.0, 12.0, 0.0003, 0.07, 5.0, 0.08, 0.04};
+                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.08, 0.04};
     case Treatment::Snare:
         return {{Biquad::highPass(100.0), Biquad::peak(220.0, 1.2, 1.5), Biquad::peak(2500.0, 0.8, 3.0),
                  Biquad::highShelf(6000.0, 4.0)},
-                -30.0, 12.0, 0.0003, 0.06, 5.0, 0.08, 0.05};
+                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.08, 0.05};
     case Treatment::Tom:
         return {{Biquad::highPass(50.0), Biquad::lowShelf(100.0, 3.0), Biquad::peak(600.0, 1.0, -5.0),
                  Biquad::highShelf(5000.0, 3.0)},
-                -24.0, 6.0, 0.0005, 0.08, 3.5, 0.4, 0.2};
+                -12.0, 6.0, 0.0001, 0.05, 6.0, 0.3, 0.15};
     case Treatment::Metal:
         return {{Biquad::highPass(400.0), Biquad::peak(1200.0, 0.8, -3.0), Biquad::highShelf(7000.0, 5.0)},
-                -26.0, 6.0, 0.0005, 0.12, 4.0, 0.0, 0.0};
+                -12.0, 6.0, 0.0001, 0.06, 6.0, 0.0, 0.0};
     case Treatment::Hand:
         break;
     }
     return {{Biquad::highPass(60.0), Biquad::peak(3000.0, 1.0, 3.0), Biquad::lowShelf(150.0, 2.0)},
-            -24.0, 6.0, 0.0005, 0.07, 3.5, 0.3, 0.15};
+            -12.0, 6.0, 0.0001, 0.04, 8.0, 0.12, 0.06};
 }
 
 // Compressor and soft clipper on both channels with one gain (the image
