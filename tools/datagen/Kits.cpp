@@ -230,7 +230,7 @@ std::vector<SoundDef> percussionSounds() {
              // Five players, never quite together.
              Stereo out;
              for (int k = 0; k < 5; ++k)
-                 mixStereo(out, recordedLayer(clapSource, std::max(0, layer - k % 2), r.uniform(-0.6, 0.6)),
+                 mixStereo(out, recordedLayer(clapSource, std::max(0, layer - k % 2), r.uniform(-0.35, 0.35)),
                            0.5, framesFor(r.uniform(0.0, 0.022)));
              return out;
          }},

@@ -21,11 +21,11 @@ Chain chainFor(Treatment t) {
     case Treatment::Kick:
         return {{Biquad::highPass(30.0), Biquad::lowShelf(70.0, 4.0), Biquad::peak(380.0, 1.0, -6.0),
                  Biquad::highShelf(4000.0, 5.0)},
-                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.08, 0.04};
+                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.07, 0.03};
     case Treatment::Snare:
         return {{Biquad::highPass(100.0), Biquad::peak(220.0, 1.2, 1.5), Biquad::peak(2500.0, 0.8, 3.0),
                  Biquad::highShelf(6000.0, 4.0)},
-                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.08, 0.05};
+                -12.0, 6.0, 0.0001, 0.04, 8.0, 0.07, 0.04};
     case Treatment::Tom:
         return {{Biquad::highPass(50.0), Biquad::lowShelf(100.0, 3.0), Biquad::peak(600.0, 1.0, -5.0),
                  Biquad::highShelf(5000.0, 3.0)},

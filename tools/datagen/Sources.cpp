@@ -60,7 +60,7 @@ void alignAndNarrow(Stereo& s) {
         if (j >= 0 && j < std::ptrdiff_t(s.frames())) right[i] = s.right[std::size_t(j)];
     }
     s.right = std::move(right);
-    constexpr float kWidth = 0.35f;
+    constexpr float kWidth = 0.25f;
     for (std::size_t i = 0; i < s.frames(); ++i) {
         float mid = 0.5f * (s.left[i] + s.right[i]), side = 0.5f * (s.left[i] - s.right[i]);
         s.left[i] = mid + kWidth * side;
