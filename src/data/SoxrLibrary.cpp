@@ -20,10 +20,12 @@ const SoxrLibrary* bound = nullptr;
 bool loadLocked(const std::string& dataFolder) {
     if (library != nullptr)
         return true;
+    // The system's library first: code from the data folder, which any
+    // configuration file may name, runs only when the system has none.
     auto* candidate = new platform::DynamicLibrary;
-    if ((!dataFolder.empty() &&
-         candidate->open(platform::joinPath(dataFolder, SoxrLibrary::kFileName))) ||
-        candidate->open(SoxrLibrary::kFileName)) {
+    if (candidate->open(SoxrLibrary::kFileName) ||
+        (!dataFolder.empty() &&
+         candidate->open(platform::joinPath(dataFolder, SoxrLibrary::kFileName)))) {
         library = candidate;
         return true;
     }

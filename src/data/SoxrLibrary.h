@@ -8,15 +8,15 @@ namespace bz {
 
 class SoxrLibrary {
   public:
-    // The library file looked for in the data folder, then on the system.
+    // The library file looked for on the system, then in the data folder.
     static constexpr const char* kFileName = "libsoxr.so.0";
 
-    // Loads the library from `dataFolder`, else the system's. Does nothing
+    // Loads the system's library, else the one in `dataFolder`. Does nothing
     // once a library is loaded. Returns whether one is. Any thread.
     static bool load(const std::string& dataFolder);
 
     // The bound functions, or nullptr when no library can be found; then
-    // one message goes to standard error. Loads the library (data folder
+    // one message goes to standard error. Loads the library (the system's
     // first) if load() was not called. Any thread.
     static const SoxrLibrary* get();
 

@@ -263,9 +263,12 @@ void CommonEditor::applyReports() {
         memoryString = memoryText(memoryBytes.load(std::memory_order_relaxed));
         memoryLabel->setText(memoryString);
     }
-    // The fill has ended: the button goes out.
-    if (fillEnded.exchange(false, std::memory_order_acquire))
+    // The fill has ended: the button goes out, and the host learns that it
+    // is up, so that the next press is a new one.
+    if (fillEnded.exchange(false, std::memory_order_acquire)) {
         byTag[10]->setValue(0.0f);
+        automate(10, 0.0f);
+    }
 }
 
 void CommonEditor::onEvent(int type, int index, double value) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/BeatClock.h"
 #include "engine/Humanizer.h"
 #include "kit/Rhythm.h"
 
@@ -16,6 +17,17 @@ class AudioData;
 
 class PatternPlayer {
   public:
+    // The host's musical position for the coming block, as far as it gives
+    // one the player may use.
+    struct MusicalPosition {
+        bool hasPpq = false; // quarter notes since the host's origin
+        double ppq = 0.0;
+        bool hasBarStart = false; // the quarter-note position of the bar's start
+        double barStart = 0.0;
+        bool hasSignature = false;
+        double barLength = 4.0; // quarter notes per bar of the host's meter
+    };
+
     // What the player needs from the engine that owns it.
     class Host {
       public:
@@ -26,6 +38,8 @@ class PatternPlayer {
         virtual double tempoInUse() = 0;
         virtual bool isHostPlaying() const = 0;
         virtual double hostSamplePosition() const = 0;
+        // Without one the position follows the host's samples at the tempo.
+        virtual MusicalPosition hostMusicalPosition() const { return {}; }
         virtual float sampleRate() const = 0;
         virtual void noteOn(int channel, int note, int velocity, int offset) = 0;
         // A fill stopped being the current pattern (the editor's fill-end event).
@@ -82,6 +96,14 @@ class PatternPlayer {
         const Pattern* pattern = nullptr;
     };
 
+    // What one block needs to place hits.
+    struct BlockGrid {
+        double start;          // beats at the block's first sample
+        double samplesPerBeat;
+        double epsilon;        // half a sample in beats
+        int frames;
+    };
+
     static constexpr std::uint32_t kNoSelection = 0xFFFFFFFFu;
 
     Current resolve() const;
@@ -89,6 +111,9 @@ class PatternPlayer {
     bool hasFills() const;
     static double barLengthOf(const PatternGroup* group);
     static double patternLengthOf(const Current& current, double barLength);
+    void alignToHostBars(const MusicalPosition& position, double barLength, double epsilon);
+    void playHits(const Current& current, double origin, double from, double to,
+                  bool fromIncluded, const BlockGrid& grid);
 
     Host& host;
     AudioData& params;
@@ -105,6 +130,11 @@ class PatternPlayer {
     // Audio thread only. The counter is 64-bit so that it cannot overflow
     // in a long session.
     std::int64_t counter = 0;
+    BeatClock clock;
+    bool wasHostPlaying = false;
+    // The beat position where the current rhythm's bars and patterns start
+    // counting: bar lines lie at origin + k * bar length.
+    double origin = 0.0;
     bool returnToRhythm = false;
     bool fillDeferred = false;
     int appliedRhythm = -1;

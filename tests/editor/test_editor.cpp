@@ -228,8 +228,14 @@ TEST_F(Editor, FillOnlyWhileTheRhythmRuns) {
     // The engine reports the end of the fill: the button goes out.
     fx.editor().onEvent(0, 0, 0);
     EXPECT_EQ(fill.value(), 1.0f); // not before the next idle
+    fx.calls.clear();
     fx.editor().idle();
     EXPECT_EQ(fill.value(), 0.0f);
+    // The host hears the button go up, so the next press is a new one.
+    EXPECT_EQ(fx.automation(), (Calls{automate(10, 0.0f)}));
+    fx.calls.clear();
+    fx.click(EditedEffect::centre(fill));
+    EXPECT_EQ(fx.automation(), (Calls{automate(10, 1.0f)}));
 }
 
 TEST_F(Editor, ReportsReachTheLabelsAndMetersAtIdle) {
