@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build test test-unit test-asan test-tsan fuzz demo bench host-check install clean
+.PHONY: all deps configure build check-layers test test-unit test-asan test-tsan fuzz demo bench host-check install clean
 
 all: build
 
@@ -20,9 +20,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The whole suite: sanitizer builds and bounded fuzzing first, then the
-# release build's tests (their summary is the last thing printed).
-test: build
+# Includes that go against the folders' layer order (see docs/architecture.md).
+check-layers:
+	@scripts/check-layers
+
+# The whole suite: the cheap source checks first, then sanitizer builds and
+# bounded fuzzing, then the release build's tests (their summary is the last
+# thing printed).
+test: check-layers
+	@$(MAKE) --no-print-directory build
 	@$(MAKE) --no-print-directory test-asan test-tsan fuzz
 	@$(MAKE) --no-print-directory test-unit
 

@@ -8,6 +8,21 @@ function(kdr_glob_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# A static library `name` of the .cpp files below `folder` but the EXCLUDE
+# file names, linking the LINKS targets publicly. Includes name the folder:
+# "audio/AudioParam.h".
+function(kdr_folder_library name folder)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
+  kdr_glob_sources(sources ${folder})
+  foreach(file ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${file}$")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PUBLIC BOOST_BIND_GLOBAL_PLACEHOLDERS)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
 # Adds every sub-folder of `parent` that has a CMakeLists.txt.
 function(kdr_add_subdirs parent)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
@@ -28,20 +43,17 @@ function(kdr_add_test_dirs parent)
   if(support_sources)
     add_library(kdr_test_support STATIC ${support_sources})
     target_include_directories(kdr_test_support PUBLIC ${CMAKE_SOURCE_DIR}/${parent})
-    target_link_libraries(kdr_test_support PUBLIC kdr_core GTest::gtest)
+    target_link_libraries(kdr_test_support PUBLIC kdr_engine GTest::gtest)
     target_compile_definitions(kdr_test_support PRIVATE
-      KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
       KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
       KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}")
-    if(TARGET kdr_host)
-      target_link_libraries(kdr_test_support PUBLIC kdr_host)
-    endif()
+    target_link_libraries(kdr_test_support PUBLIC kdr_host)
   endif()
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
   list(SORT children)
   foreach(child ${children})
     get_filename_component(area ${child} NAME)
-    if(NOT IS_DIRECTORY ${child} OR area STREQUAL "support" OR area STREQUAL "fixtures")
+    if(NOT IS_DIRECTORY ${child} OR area STREQUAL "support")
       continue()
     endif()
     if(EXISTS ${child}/CMakeLists.txt)
@@ -55,25 +67,20 @@ function(kdr_add_test_dirs parent)
   endforeach()
 endfunction()
 
-# A GoogleTest executable registered with CTest. Tests find their fixtures
-# through KDR_TEST_FIXTURES and the built plug-in through KDR_PLUGIN_PATH.
+# A GoogleTest executable registered with CTest. Tests find the built plug-in
+# through KDR_PLUGIN_PATH and its bundle through KDR_BUNDLE_DIR.
 function(kdr_add_test_executable name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE kdr_core GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE kdr_engine GTest::gtest GTest::gtest_main GTest::gmock)
   if(TARGET kdr_test_support)
     target_link_libraries(${name} PRIVATE kdr_test_support)
   endif()
-  if(TARGET kdr_host)
-    target_link_libraries(${name} PRIVATE kdr_host)
-  endif()
+  target_link_libraries(${name} PRIVATE kdr_host)
   target_compile_definitions(${name} PRIVATE
-    KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
     KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}"
     KDR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(TARGET BrenzoDarvelaDrum)
-    add_dependencies(${name} BrenzoDarvelaDrum)
-  endif()
+  add_dependencies(${name} BrenzoDarvelaDrum)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KDR_NO_DIALOGS=1")
 endfunction()

@@ -3,9 +3,9 @@
 #include "audio/ParamIndex.h"
 #include "audio/PluginAudioData.h"
 #include "data/Config.h"
-#include "data/DataLoad.h"
+#include "engine/DataLoad.h"
 #include "data/SoxrLibrary.h"
-#include "data/Thread.h"
+#include "engine/Thread.h"
 #include "engine/DenormalGuard.h"
 #include "engine/StartupNotices.h"
 #include "kit/RhythmCatalogue.h"
@@ -240,7 +240,7 @@ double PluginProcess::tempoInUse() {
                              ? static_cast<double>(audioData->getInt(audio::kBpm))
                              : hostTempo.load(std::memory_order_relaxed);
     if (std::fabs(tempo - lastReportedTempo) > 1e-9) {
-        listener.notify([tempo](auto& l) { l.onEvent(3, 0, tempo); });
+        listener.notify([tempo](auto& l) { l.onEvent(biz::brenzo::util::kEventTempo, 0, tempo); });
         lastReportedTempo = tempo;
     }
     return tempo;
@@ -258,7 +258,7 @@ void PluginProcess::applySelections() {
 }
 
 void PluginProcess::onFillEnded() {
-    listener.notify([](auto& l) { l.onEvent(0, 0, 0); });
+    listener.notify([](auto& l) { l.onEvent(biz::brenzo::util::kEventFillEnded, 0, 0); });
 }
 
 // --- One block -----------------------------------------------------------
@@ -323,8 +323,8 @@ void PluginProcess::serveHandshake() {
 void PluginProcess::sendMeters(int frames) {
     const audio::MeterValues meters = audio::MasterSection::measure(work, frames);
     listener.notify([&meters](auto& l) {
-        l.onEvent(1, 0, static_cast<double>(meters.left));
-        l.onEvent(1, 1, static_cast<double>(meters.right));
+        l.onEvent(biz::brenzo::util::kEventMeter, 0, static_cast<double>(meters.left));
+        l.onEvent(biz::brenzo::util::kEventMeter, 1, static_cast<double>(meters.right));
     });
 }
 

@@ -16,7 +16,7 @@
 #include "engine/PatternPlayer.h"
 #include "engine/Transport.h"
 #include "engine/VoicePlayer.h"
-#include "kit/BZEventListener.h"
+#include "events/BZEventListener.h"
 #include "kit/Rhythm.h"
 
 #include <boost/shared_ptr.hpp>

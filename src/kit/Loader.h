@@ -1,7 +1,7 @@
 #pragma once
 // Creates and releases the sample streams of channels and keeps the total of
 // sample memory held.
-#include "kit/BZEventListener.h"
+#include "events/BZEventListener.h"
 #include "kit/KitRecords.h"
 
 #include <boost/thread/lock_guard.hpp>
@@ -16,7 +16,7 @@ namespace bz {
 class Loader {
   public:
     // Event type of the memory notification: onEvent(kMemoryEvent, 0, bytes).
-    static constexpr int kMemoryEvent = 2;
+    static constexpr int kMemoryEvent = biz::brenzo::util::kEventMemory;
 
     explicit Loader(const std::string& dataFolder);
     virtual ~Loader();

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "audio/PluginAudioData.h"
-#include "editor/CommonEditor.h"
 #include "engine/PluginProcess.h"
 #include "shell/AEffEditor.h"
 #include "shell/HostTime.h"
 #include "shell/KdrVendorQuery.h"
+#include "shell/PluginEditor.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ VstEffect::VstEffect(HostCallback audioMaster)
     // The editor registers itself (setEditor), which announces it to the
     // host. Without its pictures the effect goes on without an editor.
     try {
-        new CommonEditor(this);
+        new PluginEditor(*this);
     } catch (const std::exception&) {
         setEditor(nullptr);
     }
@@ -228,8 +228,8 @@ std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value,
     // Hosts tell the window's scale factor ('PreS', the factor in opt).
     constexpr std::int32_t kScaleFactorQuery = 0x50726553;
     if (index == kScaleFactorQuery) {
-        if (auto* ours = dynamic_cast<CommonEditor*>(getEditor())) {
-            ours->setHostScale(opt);
+        if (auto* ours = dynamic_cast<PluginEditor*>(getEditor())) {
+            ours->commonEditor().setHostScale(opt);
             return 1;
         }
         return 0;

@@ -2,54 +2,47 @@
 
 #include "FontCacheRelease.h"
 
-#include <map>
-#include <mutex>
+#include "audio/PluginAudioData.h"
 
-namespace {
-std::mutex registryMutex;
-std::map<AEffect*, EditedEffect*> registry;
-EditedEffect* constructing = nullptr;
-} // namespace
+#include <algorithm>
+#include <cmath>
 
-std::intptr_t EditedEffect::callback(AEffect* effect, std::int32_t opcode, std::int32_t index,
-                                     std::intptr_t, void*, float opt) {
-    if (opcode == audioMasterVersion)
-        return kVstVersion;
-    if (opcode != audioMasterAutomate && opcode != audioMasterBeginEdit &&
-        opcode != audioMasterEndEdit)
-        return 0;
-    std::lock_guard<std::mutex> lock(registryMutex);
-    auto found = registry.find(effect);
-    EditedEffect* owner = found != registry.end() ? found->second : constructing;
-    if (owner)
-        owner->calls.push_back({opcode, index, opcode == audioMasterAutomate ? opt : 0.0f});
-    return 0;
+FakeHost::FakeHost(boost::shared_ptr<PluginProcess> engine)
+    : EngineEditorHost(*engine), engineOwned(std::move(engine)) {}
+
+void FakeHost::setParameter(int index, float value) {
+    if (index < 0 || index >= CommonEditor::kParamCount)
+        return;
+    engine.setParameter(index, value);
+    // The editor shows the value as the engine holds it: inside 0..1.
+    const float held = std::isnan(value) ? engine.getAudioData()->getDefault(index)
+                                         : std::clamp(value, 0.0f, 1.0f);
+    if (editor)
+        editor->setParameter(index, held);
 }
 
-EditedEffect::EditedEffect() {
-    {
-        std::lock_guard<std::mutex> lock(registryMutex);
-        constructing = this;
-    }
-    effect_ = std::make_unique<VstEffect>(&EditedEffect::callback);
-    {
-        std::lock_guard<std::mutex> lock(registryMutex);
-        registry[effect_->getAeffect()] = this;
-        constructing = nullptr;
-    }
+void FakeHost::automate(int index, float value) {
+    setParameter(index, value);
+    calls.push_back({kAutomateCall, index, value});
+}
+
+EditedEffect::EditedEffect()
+    : host(boost::shared_ptr<PluginProcess>(new PluginProcess())),
+      editor_(std::make_unique<CommonEditor>(host)), calls(host.calls) {
+    host.editor = editor_.get();
     editor().openOffScreen();
     calls.clear();
 }
 
 EditedEffect::~EditedEffect() {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    registry.erase(effect_->getAeffect());
+    editor_->close();
+    host.editor = nullptr;
 }
 
 std::vector<HostCall> EditedEffect::automation() const {
     std::vector<HostCall> out;
     for (const HostCall& c : calls)
-        if (c.opcode == audioMasterAutomate)
+        if (c.opcode == kAutomateCall)
             out.push_back(c);
     return out;
 }

@@ -35,11 +35,10 @@ struct Editor : ::testing::Test {
 } // namespace
 
 TEST_F(Editor, WindowIs800By600AndDrawsOffScreen) {
-    ERect* rect = nullptr;
+    Rect* rect = nullptr;
     ASSERT_TRUE(fx.editor().getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, 800);
     EXPECT_EQ(rect->bottom - rect->top, 600);
-    EXPECT_NE(fx.effect().getAeffect()->flags & effFlagsHasEditor, 0);
 
     fx.hostSets(0, 15 / 35.0f);
     Surface target(800, 600);

@@ -279,16 +279,14 @@ TEST(LoadingText, KeysDoneAndMegabytes) {
 
 TEST(EditorScale, TheHostsScaleFactorDoublesTheWindow) {
     EditedEffect fx;
-    AEffect* effect = fx.effect().getAeffect();
-    constexpr std::int32_t kScaleFactor = 0x50726553; // 'PreS'
-    ASSERT_EQ(effect->dispatcher(effect, effVendorSpecific, kScaleFactor, 0, nullptr, 2.0f), 1);
+    fx.editor().setHostScale(2.0f);
     fx.editor().close();
-    ERect* rect = nullptr;
+    bz::gui::Rect* rect = nullptr;
     ASSERT_TRUE(fx.editor().getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, 1600);
     EXPECT_EQ(rect->bottom - rect->top, 1200);
     EXPECT_EQ(fx.editor().getScale(), 2);
-    effect->dispatcher(effect, effVendorSpecific, kScaleFactor, 0, nullptr, 1.0f);
+    fx.editor().setHostScale(1.0f);
     ASSERT_TRUE(fx.editor().getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, 800);
 }

@@ -3,7 +3,7 @@
 // temporary data folder, a recorder of memory notifications and waiting
 // helpers (the audio side of the hand-shake and the checks of the loaded
 // state are in support/KitLoading.h).
-#include "data/Thread.h"
+#include "engine/Thread.h"
 #include "kit/SetupDataLocal.h"
 #include "support/KitLoading.h"
 #include "support/TestKit.h"

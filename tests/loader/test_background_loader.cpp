@@ -2,8 +2,8 @@
 // and the reporting of load errors.
 #include "LoaderFixture.h"
 
-#include "data/DataLoad.h"
-#include "data/Thread.h"
+#include "engine/DataLoad.h"
+#include "engine/Thread.h"
 
 #include <boost/bind/bind.hpp>
 

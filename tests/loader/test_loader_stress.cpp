@@ -3,8 +3,8 @@
 // listener set and cleared against the notifications.
 #include "LoaderFixture.h"
 
-#include "data/DataLoad.h"
-#include "data/Thread.h"
+#include "engine/DataLoad.h"
+#include "engine/Thread.h"
 
 #include <boost/bind/bind.hpp>
 

@@ -134,3 +134,23 @@ TEST(Exports, OnlyTheEntryFunctionUnderItsTwoNames) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(library.symbol("main"), entry);
 }
+
+// The editor as the host reaches it: announced, sized, and scaled by the
+// host's factor ('PreS').
+TEST_F(Identity, TheEditorIsAnnouncedAndTakesTheHostsScaleFactor) {
+    EXPECT_NE(effect->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 800);
+    EXPECT_EQ(rect->bottom - rect->top, 600);
+
+    constexpr std::int32_t kScaleFactor = 0x50726553; // 'PreS'
+    ASSERT_EQ(host.dispatch(effVendorSpecific, kScaleFactor, 0, nullptr, 2.0f), 1);
+    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 1600);
+    EXPECT_EQ(rect->bottom - rect->top, 1200);
+    host.dispatch(effVendorSpecific, kScaleFactor, 0, nullptr, 1.0f);
+    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 800);
+}

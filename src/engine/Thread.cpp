@@ -1,4 +1,4 @@
-#include "data/Thread.h"
+#include "engine/Thread.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "data/DataLoad.h"
+#include "engine/DataLoad.h"
 
 #include "data/Config.h"
 #include "platform/MessageBox.h"
