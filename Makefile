@@ -20,15 +20,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Includes that go against the folders' layer order (see docs/architecture.md).
+# Includes (and, once built, library symbols) against the folders' layer
+# order (see docs/architecture.md).
 check-layers:
-	@scripts/check-layers
+	@scripts/check-layers $(wildcard $(BUILD_DIR))
 
 # The whole suite: the cheap source checks first, then sanitizer builds and
 # bounded fuzzing, then the release build's tests (their summary is the last
 # thing printed).
 test: check-layers
 	@$(MAKE) --no-print-directory build
+	@scripts/check-layers $(BUILD_DIR)
 	@$(MAKE) --no-print-directory test-asan test-tsan fuzz
 	@$(MAKE) --no-print-directory test-unit
 
