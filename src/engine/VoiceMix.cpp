@@ -24,9 +24,10 @@ void mixConstant(const std::uint8_t* left, const std::uint8_t* right, double* __
 
 KDR_MIX_CLONES
 void mixFading(const std::uint8_t* left, const std::uint8_t* right, double* __restrict outLeft,
-               double* __restrict outRight, std::int32_t count, float scale, float stepScale) {
+               double* __restrict outRight, std::int32_t count, float scale,
+               const float* __restrict gains) {
     for (std::int32_t j = 0; j < count; ++j) {
-        const float g = scale - stepScale * static_cast<float>(j + 1);
+        const float g = scale * gains[j];
         const float l = static_cast<float>(readLeftInt24(left + 3 * j)) * g;
         const float r = static_cast<float>(readRightInt24(right + 3 * j)) * g;
         outLeft[j] += static_cast<double>(l);

@@ -13,8 +13,8 @@ namespace bz::audio {
 void mixConstant(const std::uint8_t* left, const std::uint8_t* right, double* outLeft,
                  double* outRight, std::int32_t count, float scale);
 
-// out[j] += frame j × (scale − stepScale × (j + 1)): a linear fade.
+// out[j] += frame j × scale × gains[j]: a fade.
 void mixFading(const std::uint8_t* left, const std::uint8_t* right, double* outLeft,
-               double* outRight, std::int32_t count, float scale, float stepScale);
+               double* outRight, std::int32_t count, float scale, const float* gains);
 
 } // namespace bz::audio

@@ -179,9 +179,16 @@ std::uint32_t VoicePlayer::render(double* const* work, std::int32_t frames,
                                   std::uint32_t clearedPairs) {
     if (frames <= 0)
         return clearedPairs;
-    const float master = mixer.masterGain();
+    // The strips, read once for the block.
+    Strips strips;
+    strips.master = mixer.masterGain();
+    for (std::int32_t i = 1; i <= kInstruments; ++i) {
+        strips.pair[i] = mixer.outputPair(i);
+        strips.direct[i] = mixer.voiceGain(i, false);
+        strips.reverb[i] = mixer.voiceGain(i, true);
+    }
     for (Voice* v = pool.first(); v != nullptr; v = v->next)
-        renderVoice(*v, work, frames, master, clearedPairs);
+        renderVoice(*v, work, frames, strips, clearedPairs);
     for (Voice* v = pool.first(); v != nullptr;) {
         Voice* next = v->next;
         if (v->framesRemaining <= 0)
@@ -191,8 +198,8 @@ std::uint32_t VoicePlayer::render(double* const* work, std::int32_t frames,
     return clearedPairs;
 }
 
-void VoicePlayer::renderVoice(Voice& v, double* const* work, std::int32_t frames, float master,
-                              std::uint32_t& cleared) {
+void VoicePlayer::renderVoice(Voice& v, double* const* work, std::int32_t frames,
+                              const Strips& strips, std::uint32_t& cleared) {
     const std::int32_t fadeAt = v.fadeDelay;
     v.fadeDelay = std::max(0, v.fadeDelay - frames);
     std::int32_t start = 0;
@@ -204,58 +211,66 @@ void VoicePlayer::renderVoice(Voice& v, double* const* work, std::int32_t frames
         start = v.startDelay;
         v.startDelay = 0;
     }
-    std::int32_t count = std::min(frames - start, v.framesRemaining);
+    const std::int32_t count = std::min(frames - start, v.framesRemaining);
     v.readPosition = v.length - v.framesRemaining;
 
-    const std::int32_t pair = mixer.outputPair(v.instrument);
+    const std::int32_t pair = strips.pair[v.instrument];
     // Voices that are not fading follow the strip's gain.
     if (!v.fading())
-        v.gain = mixer.voiceGain(v.instrument, v.reverb);
-
-    // Frames at the present gain, then frames of the fade.
-    std::int32_t steady = count;
-    std::int32_t fade = 0;
-    bool fadeEnds = false;
-    if (v.fading()) {
-        steady = std::clamp(fadeAt - start, 0, count);
-        // The fade renders while the gain before its step is above zero.
-        const double left = std::ceil(static_cast<double>(v.gain) / v.gainStep);
-        const std::int32_t fadeFrames = left > 0.0 ? static_cast<std::int32_t>(std::min(left, 1e9)) : 0;
-        fade = count - steady;
-        if (fade >= fadeFrames) {
-            fade = fadeFrames;
-            fadeEnds = true;
-        }
-    }
-
-    const float scale = static_cast<float>(v.velocity) * kVelocityScale * master / kFullScale;
-    const bool routed = pair >= 0 && pair < kPairCount;
-    if (routed && scale * v.gain > 0.0f) {
-        const std::uint32_t bit = 1u << pair;
-        double* outLeft = work[2 * pair];
-        double* outRight = work[2 * pair + 1];
-        if ((cleared & bit) == 0) {
-            std::fill_n(outLeft, frames, 0.0);
-            std::fill_n(outRight, frames, 0.0);
-            cleared |= bit;
-        }
-        const std::uint8_t* left = v.data + 3 * static_cast<std::int64_t>(v.readPosition);
-        const std::uint8_t* right =
-            v.data + 3 * (static_cast<std::int64_t>(v.length) + v.readPosition);
-        const float g = scale * v.gain;
-        mixConstant(left, right, outLeft + start, outRight + start, steady, g);
-        if (fade > 0)
-            mixFading(left + 3 * steady, right + 3 * steady, outLeft + start + steady,
-                      outRight + start + steady, fade, g, scale * v.gainStep);
-    }
-
-    if (fadeEnds) {
+        v.gain = v.reverb ? strips.reverb[v.instrument] : strips.direct[v.instrument];
+    // A voice at gain 0 (its strip's volume at 0, or its fade done) ends.
+    if (count > 0 && !(v.gain > 0.0f)) {
         v.gain = 0.0f;
         v.framesRemaining = 0;
         return;
     }
-    if (fade > 0)
-        v.gain = std::max(0.0f, v.gain - v.gainStep * static_cast<float>(fade));
+
+    // Frames at the present gain, then frames of the fade.
+    const std::int32_t steady = v.fading() ? std::clamp(fadeAt - start, 0, count) : count;
+    const float scale = static_cast<float>(v.velocity) * kVelocityScale * strips.master / kFullScale;
+    const bool routed = pair >= 0 && pair < kPairCount;
+    double* outLeft = nullptr;
+    double* outRight = nullptr;
+    if (routed && scale > 0.0f) {
+        const std::uint32_t bit = 1u << pair;
+        outLeft = work[2 * pair] + start;
+        outRight = work[2 * pair + 1] + start;
+        if ((cleared & bit) == 0) {
+            std::fill_n(work[2 * pair], frames, 0.0);
+            std::fill_n(work[2 * pair + 1], frames, 0.0);
+            cleared |= bit;
+        }
+    }
+    const std::uint8_t* left = v.data + 3 * static_cast<std::int64_t>(v.readPosition);
+    const std::uint8_t* right = v.data + 3 * (static_cast<std::int64_t>(v.length) + v.readPosition);
+    if (outLeft != nullptr)
+        mixConstant(left, right, outLeft, outRight, steady, scale * v.gain);
+
+    // The fade steps the gain down frame by frame in single precision, as
+    // it always has, and ends the voice once the gain is no longer above 0.
+    if (steady < count) {
+        constexpr std::int32_t kChunk = 256;
+        float gains[kChunk];
+        float g = v.gain;
+        for (std::int32_t done = steady; done < count;) {
+            const std::int32_t n = std::min(kChunk, count - done);
+            std::int32_t m = 0;
+            for (; m < n && g > 0.0f; ++m) {
+                g -= v.gainStep;
+                gains[m] = g;
+            }
+            if (outLeft != nullptr && m > 0)
+                mixFading(left + 3 * done, right + 3 * done, outLeft + done, outRight + done, m,
+                          scale, gains);
+            done += m;
+            if (m < n) {
+                v.gain = 0.0f;
+                v.framesRemaining = 0;
+                return;
+            }
+        }
+        v.gain = g;
+    }
     v.framesRemaining -= count;
 
     // Nothing left that can be heard: the loudest rest of the sample at the

@@ -20,6 +20,7 @@ class VoicePlayer {
   public:
     static constexpr std::int32_t kChannelCount = 16;
     static constexpr std::int32_t kPairCount = kChannelCount / 2;
+    static constexpr std::int32_t kInstruments = 8; // mixer strips 1..8
     static constexpr std::int32_t kOpenHiHat = 46;
     static constexpr std::int32_t kDefaultVoiceLimit = 256;
     // Below this level (−100 dBFS) the rest of a voice is not rendered.
@@ -74,8 +75,16 @@ class VoicePlayer {
     const Voice* firstVoice() const { return pool.first(); } // audio thread, for inspection
 
   private:
-    void renderVoice(Voice& voice, double* const* work, std::int32_t frames, float master,
-                     std::uint32_t& cleared);
+    // The strip values of one block, by instrument 1..8.
+    struct Strips {
+        float master = 0.0f;
+        std::int32_t pair[kInstruments + 1] = {};
+        float direct[kInstruments + 1] = {};
+        float reverb[kInstruments + 1] = {};
+    };
+
+    void renderVoice(Voice& voice, double* const* work, std::int32_t frames,
+                     const Strips& strips, std::uint32_t& cleared);
     // A record for a new voice of a hit at `offset` whose voices so far
     // start at `hitFirst` (null for its first), stealing when the limit is
     // reached. Never fails.
