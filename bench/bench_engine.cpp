@@ -152,6 +152,25 @@ BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
 
 namespace {
 
+// The built plug-in playing the test kit, with sixteen float outputs.
+struct LoadedPlugin {
+    LoadedPlugin(benchmark::State& state, int frames)
+        : buffers(16, std::vector<float>(static_cast<std::size_t>(frames))) {
+        bz::test::sharedTestDataFolder();
+        ok = bz::test::startTestEngine(host, false);
+        if (!ok)
+            state.SkipWithError("the plug-in or its test kit did not load");
+        for (int c = 0; c < 16; ++c)
+            outputs[c] = buffers[c].data();
+    }
+    void process(int frames) { host.processReplacing(nullptr, outputs, frames); }
+
+    bz::host::PluginHost host;
+    std::vector<std::vector<float>> buffers;
+    float* outputs[16];
+    bool ok = false;
+};
+
 // The whole process call of the built plug-in: MIDI hits at `hitsPerSecond`
 // over the test kit (each hit two voices of up to 3 s), the rhythm running,
 // limiter on. Reports how many seconds of audio one second of processing
@@ -159,18 +178,10 @@ namespace {
 void BM_ProcessCall(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const double hitsPerSecond = static_cast<double>(state.range(1));
-    bz::test::sharedTestDataFolder();
-    bz::host::PluginHost host;
-    if (!bz::test::startTestEngine(host, false)) {
-        state.SkipWithError("the plug-in or its test kit did not load");
+    LoadedPlugin plugin(state, frames);
+    if (!plugin.ok)
         return;
-    }
-    host.setParameter(bz::audio::kPlay, 1.0f);
-    std::vector<std::vector<float>> buffers(16,
-                                            std::vector<float>(static_cast<std::size_t>(frames)));
-    float* outputs[16];
-    for (int c = 0; c < 16; ++c)
-        outputs[c] = buffers[c].data();
+    plugin.host.setParameter(bz::audio::kPlay, 1.0f);
     static const int kit[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
     std::mt19937 random(3);
     std::vector<bz::host::MidiMessage> midi;
@@ -183,9 +194,9 @@ void BM_ProcessCall(benchmark::State& state) {
             midi.push_back({static_cast<std::int32_t>(random() % frames), 0x90,
                             static_cast<std::uint8_t>(kit[random() % 10]),
                             static_cast<std::uint8_t>(1 + random() % 127)});
-        host.sendMidi(midi);
+        plugin.host.sendMidi(midi);
         state.ResumeTiming();
-        host.processReplacing(nullptr, outputs, frames);
+        plugin.process(frames);
     }
     state.counters["realtime_factor"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * frames / 44100.0, benchmark::Counter::kIsRate);
@@ -195,31 +206,18 @@ BENCHMARK(BM_ProcessCall)
     ->ArgNames({"frames", "hits_per_s"})
     ->Unit(benchmark::kMicrosecond);
 
-float* const* outputPointers(std::vector<std::vector<float>>& buffers, int frames) {
-    static float* pointers[16];
-    buffers.assign(16, std::vector<float>(static_cast<std::size_t>(frames)));
-    for (int c = 0; c < 16; ++c)
-        pointers[c] = buffers[c].data();
-    return pointers;
-}
-
 // The whole process call with nothing playing, after a loud block has
 // passed: what an idle instance costs the host per frame.
 void BM_Idle(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
-    bz::test::sharedTestDataFolder();
-    bz::host::PluginHost host;
-    if (!bz::test::startTestEngine(host, false)) {
-        state.SkipWithError("the plug-in or its test kit did not load");
+    LoadedPlugin plugin(state, frames);
+    if (!plugin.ok)
         return;
-    }
-    std::vector<std::vector<float>> buffers;
-    float* const* outputs = outputPointers(buffers, frames);
-    host.sendMidi({{0, 0x90, 36, 127}, {0, 0x90, 38, 127}});
+    plugin.host.sendMidi({{0, 0x90, 36, 127}, {0, 0x90, 38, 127}});
     for (int i = 0; i < 2000; ++i) // past the hits' end
-        host.processReplacing(nullptr, const_cast<float**>(outputs), frames);
+        plugin.process(frames);
     for (auto _ : state)
-        host.processReplacing(nullptr, const_cast<float**>(outputs), frames);
+        plugin.process(frames);
     state.counters["per_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * frames,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -230,14 +228,9 @@ BENCHMARK(BM_Idle)->Arg(64)->Arg(512)->ArgName("frames");
 // that block, note-ons included.
 void BM_Burst5000Notes(benchmark::State& state) {
     constexpr int kFrames = 512;
-    bz::test::sharedTestDataFolder();
-    bz::host::PluginHost host;
-    if (!bz::test::startTestEngine(host, false)) {
-        state.SkipWithError("the plug-in or its test kit did not load");
+    LoadedPlugin plugin(state, kFrames);
+    if (!plugin.ok)
         return;
-    }
-    std::vector<std::vector<float>> buffers;
-    float* const* outputs = outputPointers(buffers, kFrames);
     static const int kit[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
     std::mt19937 random(5);
     std::vector<bz::host::MidiMessage> midi;
@@ -251,8 +244,8 @@ void BM_Burst5000Notes(benchmark::State& state) {
         std::sort(midi.begin(), midi.end(),
                   [](const auto& a, const auto& b) { return a.deltaFrames < b.deltaFrames; });
         state.ResumeTiming();
-        host.sendMidi(midi);
-        host.processReplacing(nullptr, const_cast<float**>(outputs), kFrames);
+        plugin.host.sendMidi(midi);
+        plugin.process(kFrames);
     }
     state.counters["block_share"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kFrames / 44100.0,
