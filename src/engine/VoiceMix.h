@@ -1,8 +1,8 @@
 #pragma once
 // The inner loops of voice rendering: planar 24-bit frames decoded, scaled
-// and added to a pair of double buffers. Written without branches so that
-// the compiler vectorises them; on x86-64 Linux an AVX2 version is chosen
-// at run time where the processor has it.
+// and added to a pair of double buffers. On x86-64 an AVX2 loop does eight
+// frames a step where the processor has it (checked at run time); a plain
+// loop does the rest.
 #include <cstdint>
 
 namespace bz::audio {

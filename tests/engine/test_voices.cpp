@@ -91,6 +91,40 @@ TEST_F(VoiceTest, ReadsSignedPlanar24BitFrames) {
     EXPECT_EQ(player.voiceCount(), 0); // ended at its last frame
 }
 
+TEST_F(VoiceTest, LongSamplesDecodeEveryFrameSteadyAndFading) {
+    // Random values over the whole 24-bit range, so that the eight-frame
+    // loop and the frame-by-frame rest both run, at an odd start offset.
+    std::vector<std::int32_t> left(3000), right(3000);
+    std::uint32_t x = 5;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = static_cast<std::int32_t>((x = x * 1664525u + 1013904223u) >> 8) - 8388608;
+        right[i] = static_cast<std::int32_t>((x = x * 1664525u + 1013904223u) >> 8) - 8388608;
+    }
+    left[0] = -8388608;
+    right[1] = 8388607;
+    kit.keys[36] = FakeKit::Key{kKick, {{1, 127, {{planar24(left, right), 3000, false}}}}};
+    setStrip(kKick, kOffsetVolume, 1.0f);
+    player.setSampleRate(1000.0f); // release step 1/2500
+    player.noteOn(0, 36, 127, 3);
+    WorkBuffers work(1024);
+    renderBlock(work);
+    for (int i = 3; i < 1024; ++i) {
+        ASSERT_NEAR(work.data[0][i], expectedLevel(left[i - 3], 127, 1.0f, 1.0f), 1e-6) << i;
+        ASSERT_NEAR(work.data[1][i], expectedLevel(right[i - 3], 127, 1.0f, 1.0f), 1e-6) << i;
+    }
+    // Choked at frame 101 of the next block: the fade steps down from there.
+    player.choke(0, 36, 101);
+    renderBlock(work);
+    float gain = 1.0f;
+    for (int i = 0; i < 1024; ++i) {
+        if (i >= 101)
+            gain -= 1.0f / 2500.0f;
+        const int frame = 1021 + i;
+        ASSERT_NEAR(work.data[0][i], expectedLevel(left[frame], 127, 1.0f, gain), 1e-6) << i;
+        ASSERT_NEAR(work.data[1][i], expectedLevel(right[frame], 127, 1.0f, gain), 1e-6) << i;
+    }
+}
+
 TEST_F(VoiceTest, OutputPairRoutesToItsTwoChannelsOnly) {
     kit.addConstant(36, kKick, 8, kHalfScale);
     for (int pair : {0, 3, 7}) {
