@@ -24,6 +24,7 @@ VoicePlayer::VoicePlayer(KitLookup& kit, const Mixer& mixer, std::int32_t voiceL
       pool(voiceLimit, std::max<std::int32_t>(voiceLimit / kStealRoomDivisor, 1)),
       steps(FadeSteps::forRate(44100.0f)) {
     hitChannels.reserve(kHitChannelRoom);
+    candidates.reserve(static_cast<std::size_t>(pool.capacity()));
 }
 
 void VoicePlayer::setSampleRate(float rate) {
@@ -108,27 +109,48 @@ Voice* VoicePlayer::quietest(bool stolen, const Voice* end) const {
     return best;
 }
 
-Voice* VoicePlayer::takeVoice(std::int32_t offset, const Voice* hitFirst) {
-    if (pool.sounding() >= pool.limit()) {
-        // The voices of the hit being started are not stolen (unless the
-        // limit is smaller than the hit).
-        Voice* victim = quietest(false, hitFirst);
-        if (victim == nullptr)
-            victim = quietest(false, nullptr);
-        // A voice not yet heard, or silent, goes at once; others fade out
-        // from the new hit's offset on.
-        const bool unheard = victim->framesRemaining == victim->length && victim->startDelay >= offset;
-        if (unheard || loudness(*victim) <= 0.0f) {
-            pool.release(victim);
-        } else {
-            pool.markStolen(victim);
-            victim->active = false;
-            victim->held = false;
-            if (!victim->fading() || victim->fadeDelay > offset)
-                victim->fadeDelay = offset;
-            victim->gainStep = std::max(victim->gainStep, steps.steal);
-        }
+void VoicePlayer::steal(Voice* victim, std::int32_t offset) {
+    // A voice not yet heard, or silent, goes at once; others fade out from
+    // the new hit's offset on.
+    const bool unheard = victim->framesRemaining == victim->length && victim->startDelay >= offset;
+    if (unheard || loudness(*victim) <= 0.0f) {
+        pool.release(victim);
+        return;
     }
+    pool.markStolen(victim);
+    victim->active = false;
+    victim->held = false;
+    if (!victim->fading() || victim->fadeDelay > offset)
+        victim->fadeDelay = offset;
+    victim->gainStep = std::max(victim->gainStep, steps.steal);
+}
+
+void VoicePlayer::stealQuietest(std::int32_t offset, const Voice* hitFirst) {
+    // The voices of the hit being started are not stolen (unless the limit
+    // is smaller than the hit).
+    for (const Voice* end : {hitFirst, static_cast<const Voice*>(nullptr)}) {
+        candidates.clear();
+        for (Voice* v = pool.first(); v != end; v = v->next)
+            if (!v->stolen)
+                candidates.push_back({loudness(*v), v});
+        if (!candidates.empty())
+            break;
+    }
+    if (candidates.empty())
+        return;
+    // A few at once, so that a burst of hits does not scan the voices for
+    // every one of them.
+    const auto n = std::min<std::size_t>(candidates.size(), kStealBatch);
+    std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n - 1),
+                     candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i)
+        steal(candidates[i].second, offset);
+}
+
+Voice* VoicePlayer::takeVoice(std::int32_t offset, const Voice* hitFirst) {
+    if (pool.sounding() >= pool.limit())
+        stealQuietest(offset, hitFirst);
     Voice* voice = pool.acquire();
     if (voice == nullptr) {
         // Every stolen voice is still fading: the quietest of them stops now.

@@ -11,7 +11,9 @@
 #include "engine/Mixer.h"
 #include "engine/VoicePool.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace bz::audio {
@@ -23,6 +25,8 @@ class VoicePlayer {
     static constexpr std::int32_t kInstruments = 8; // mixer strips 1..8
     static constexpr std::int32_t kOpenHiHat = 46;
     static constexpr std::int32_t kDefaultVoiceLimit = 256;
+    // How many voices are stolen at once when a hit needs room.
+    static constexpr std::size_t kStealBatch = 8;
     // Below this level (−100 dBFS) the rest of a voice is not rendered.
     static constexpr float kAudibleLevel = 1e-5f;
 
@@ -89,6 +93,10 @@ class VoicePlayer {
     // start at `hitFirst` (null for its first), stealing when the limit is
     // reached. Never fails.
     Voice* takeVoice(std::int32_t offset, const Voice* hitFirst);
+    // Makes room: the kStealBatch quietest voices not stolen yet fade out
+    // from `offset` on (or go at once when not heard yet).
+    void stealQuietest(std::int32_t offset, const Voice* hitFirst);
+    void steal(Voice* victim, std::int32_t offset);
     // The voice (stolen or not, as asked) before `end` in the list whose
     // sound is estimated quietest; null when there is none.
     Voice* quietest(bool stolen, const Voice* end) const;
@@ -100,6 +108,7 @@ class VoicePlayer {
     FadeSteps steps;
     bool sustainDown = false;
     std::vector<SampleView> hitChannels;
+    std::vector<std::pair<float, Voice*>> candidates; // room for every record
 };
 
 } // namespace bz::audio

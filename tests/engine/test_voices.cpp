@@ -362,14 +362,19 @@ TEST_F(VoiceTest, TheQuietestVoiceIsStolenAndFadesOutWithin5Milliseconds) {
     renderBlock(work);
     ASSERT_EQ(player.voiceCount(), player.voiceLimit());
     player.noteOn(0, 36, 100, 4);
-    const audio::Voice* quiet = player.firstVoice()->next;
+    const audio::Voice* loud = player.firstVoice();
+    const audio::Voice* quiet = loud->next;
     ASSERT_EQ(quiet->velocity, 10);
     EXPECT_TRUE(quiet->stolen);
-    EXPECT_EQ(player.getPool().sounding(), player.voiceLimit());
+    EXPECT_FALSE(loud->stolen);
+    const auto batch = static_cast<std::int32_t>(audio::VoicePlayer::kStealBatch);
+    EXPECT_EQ(player.getPool().sounding(), player.voiceLimit() - batch + 1);
     renderBlock(work);
-    EXPECT_EQ(player.voiceCount(), player.voiceLimit()); // the stolen voice ended
+    // The stolen voices ended within the block; the loudest plays on.
+    EXPECT_EQ(player.voiceCount(), player.voiceLimit() - batch + 1);
     for (const audio::Voice* v = player.firstVoice(); v; v = v->next)
         EXPECT_NE(v->velocity, 10);
+    EXPECT_EQ(player.firstVoice()->velocity, 127);
 }
 
 TEST_F(VoiceTest, AVoiceEndsOnceTheRestOfItsSampleIsBelowMinus100Decibels) {
