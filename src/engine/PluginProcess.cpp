@@ -16,6 +16,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -64,7 +65,8 @@ void PluginProcess::buildLoader(const std::string& setupPath) {
         shutDownLoader();
         throw;
     }
-    loader->getSetupData().getSyncPointers(keySync, keyMutex, keyCondition);
+    kitLibrary = &loader->getSetupData();
+    kitLibrary->getSyncPointers(keySync, keyMutex, keyCondition);
     kitLookup.setLoader(loader);
 }
 
@@ -96,8 +98,31 @@ void PluginProcess::setSampleRate(float rate) {
     bz::audio::AudioProcess::setSampleRate(rate);
     if (loader)
         loader->setSampleRate(static_cast<double>(rate));
-    if (kitNotRequested.load())
-        requestDefaultKit();
+    requestDefaultKit();
+}
+
+void PluginProcess::resume() {
+    if (!loader)
+        return;
+    requestDefaultKit();
+    loader->waitUntilLoaded(std::chrono::milliseconds(kResumeWaitMs));
+    {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        keySync->audioRunning = true;
+    }
+    resumed.store(true);
+}
+
+void PluginProcess::suspend() {
+    if (!loader)
+        return;
+    {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        keySync->audioRunning = false;
+    }
+    resumed.store(false);
+    // A load waiting for a block exchanges at once.
+    keyCondition->notify_all();
 }
 
 void PluginProcess::setHostTime(double tempo, bool playing, double samplePosition) {
@@ -161,7 +186,10 @@ bool PluginProcess::requestKit(const std::string& kitName) {
 }
 
 void PluginProcess::requestDefaultKit() {
-    requestKit(bz::kitName(kDefaultKit));
+    // Checked and requested in one step by the loader, so that a kit asked
+    // for meanwhile on another thread is never replaced by the default.
+    if (loader && kitNotRequested.load() && loader->requestKitIfNone(bz::kitName(kDefaultKit)))
+        kitNotRequested.store(false);
 }
 
 void PluginProcess::setListener(biz::brenzo::util::BZEventListener* newListener) {
@@ -173,11 +201,9 @@ void PluginProcess::setListener(biz::brenzo::util::BZEventListener* newListener)
 void PluginProcess::noteOn(int channel, int note, int velocity, int offset) {
     if (note == -1)
         return;
-    if (keyMutex != nullptr) {
-        boost::lock_guard<boost::mutex> lock(*keyMutex);
-        if (keySync->keyInProgress == note)
-            return;
-    }
+    // Keys whose slots are being exchanged play nothing until they are.
+    if (!ensureRunning() || (kitLibrary != nullptr && kitLibrary->isInExchange(note)))
+        return;
     voices->noteOn(channel, note, velocity, offset);
 }
 
@@ -272,15 +298,57 @@ void PluginProcess::playMomentaryButtons() {
     }
 }
 
-void PluginProcess::serveHandshake() {
-    if (keyMutex == nullptr)
+bool PluginProcess::ensureRunning() {
+    if (keyMutex == nullptr || resumed.load())
+        return true;
+    // A host that processes without turning processing on: tell the loader
+    // now. While it holds the mutex it may be exchanging slots; this block
+    // then reads none.
+    if (!keyMutex->try_lock())
+        return false;
+    keySync->audioRunning = true;
+    keyMutex->unlock();
+    resumed.store(true);
+    return true;
+}
+
+// The audio side of the hand-shake, at the start of a block: voices on keys
+// exchanged while no block ran go at once; the keys of a newly published
+// exchange start a short fade. Never waits: with the mutex busy it looks
+// again at the next block.
+void PluginProcess::beginHandshake(int frames) {
+    if (kitLibrary == nullptr)
         return;
-    boost::lock_guard<boost::mutex> lock(*keyMutex);
-    if (keySync->keyInProgress != -1 && keySync->pending) {
-        voices->choke(-1, keySync->keyInProgress);
+    const bz::KeySet stale = kitLibrary->takeStaleVoices();
+    stale.forEach([this](int key) { voices->choke(-1, key); });
+    if (fading || !keyMutex->try_lock())
+        return;
+    if (keySync->pending && keySync->keyInProgress != -1) {
+        fadingKeys = keySync->keys;
+        fadingGeneration = keySync->generation;
+        fading = true;
+    }
+    keyMutex->unlock();
+    if (fading) {
+        // This block's length, between 1 and 3 ms.
+        const float rate = appliedRate;
+        const int fade = std::clamp(frames, static_cast<int>(rate * 0.001f),
+                                    std::max(static_cast<int>(rate * 0.003f), 1));
+        voices->fadeOut(fadingKeys, fade);
+    }
+}
+
+// After rendering: once the faded voices have ended, one acknowledgement for
+// the whole exchange.
+void PluginProcess::finishHandshake() {
+    if (!fading || voices->hasNoteIn(fadingKeys) || !keyMutex->try_lock())
+        return;
+    if (keySync->pending && keySync->generation == fadingGeneration) {
         keySync->pending = false;
         keyCondition->notify_one();
     }
+    fading = false;
+    keyMutex->unlock();
 }
 
 void PluginProcess::sendMeters(int frames) {
@@ -299,8 +367,15 @@ void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, i
     double* out[kOutputCount];
     std::copy(outputs, outputs + kOutputCount, out);
 
-    if (kitNotRequested.load())
-        requestDefaultKit();
+    if (!ensureRunning()) {
+        for (double* channel : out)
+            if (channel != nullptr)
+                std::fill_n(channel, frames, 0.0);
+        return;
+    }
+    // A host that never set a rate nor turned processing on.
+    if (kitNotRequested.load() && loader && loader->tryRequestKitIfNone(bz::kitName(kDefaultKit)))
+        kitNotRequested.store(false);
     applySampleRate();
     applySelections();
     if (!growWorkBuffers(frames)) {
@@ -315,8 +390,9 @@ void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, i
     playMomentaryButtons();
     for (double* buffer : work)
         std::fill_n(buffer, frames, 0.0);
-    serveHandshake();
+    beginHandshake(frames);
     voices->render(work, frames);
+    finishHandshake();
     master->process(work, frames);
     sendMeters(frames);
 
@@ -332,6 +408,7 @@ bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
     bz::SetupDataLocal& setup = loader->getSetupData();
     progress.keysDone = setup.getKeysDone();
     progress.memoryBytes = setup.getMemoryTotal();
+    progress.memoryPeakBytes = setup.getMemoryPeak();
     progress.loading = loader->isBusy();
     return progress;
 }

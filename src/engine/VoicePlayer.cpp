@@ -100,6 +100,31 @@ void VoicePlayer::choke(std::int32_t channel, std::int32_t note) {
     }
 }
 
+void VoicePlayer::fadeOut(const bz::KeySet& notes, std::int32_t frames) {
+    // A step before every sample: a gain of 1 (or less) reaches 0 within
+    // `frames` samples.
+    const float step = 1.0001f / static_cast<float>(std::max<std::int32_t>(frames - 1, 1));
+    for (Voice* v = pool.first(); v != nullptr; v = v->next) {
+        if (!notes.has(v->note))
+            continue;
+        if (v->startDelay > 0 || v->framesRemaining == v->length) {
+            // Not heard yet: no fade needed.
+            v->framesRemaining = 0;
+            continue;
+        }
+        v->gainStep = std::max(v->gainStep, std::max(v->gain, 1.0f) * step);
+        v->active = false;
+        v->held = false;
+    }
+}
+
+bool VoicePlayer::hasNoteIn(const bz::KeySet& notes) const {
+    for (const Voice* v = pool.first(); v != nullptr; v = v->next)
+        if (notes.has(v->note))
+            return true;
+    return false;
+}
+
 void VoicePlayer::setSustain(bool down) {
     const bool lifted = sustainDown && !down;
     sustainDown = down;
