@@ -155,7 +155,7 @@ void DataLoad::run() {
         }
         {
             boost::lock_guard<boost::mutex> lock(requestLock);
-            finished_ = taken;
+            finished_.store(taken);
         }
         loaded_.notify_all();
         // After the kit is in place: the notice waits for the user.

@@ -94,6 +94,9 @@ class DataLoad {
     // True from a request until the thread has loaded it (or failed and
     // reported it) and found no other request waiting. Any thread.
     bool isBusy() const { return busy_.load(); }
+    // Whether the newest request is finished: exchanged, or failed (its
+    // notice may still be showing). Any thread.
+    bool isLoaded() const { return finished_.load() == requested_.load(); }
 
   private:
     void report(const std::string& text);
@@ -107,7 +110,7 @@ class DataLoad {
     boost::mutex requestLock; // guards requestedKit, pending, stopping
     bool stopping = false;
     std::atomic<std::uint64_t> requested_{0}; // requests made (requestLock held to change)
-    std::uint64_t finished_ = 0;              // requests finished by the thread (requestLock)
+    std::atomic<std::uint64_t> finished_{0};  // requests finished (requestLock held to change)
     boost::condition_variable loaded_;        // signalled when finished_ changes
     std::atomic<bool> busy_{false};
     std::atomic<bool> dismissNotices_{false};

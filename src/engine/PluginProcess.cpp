@@ -409,6 +409,6 @@ bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
     progress.keysDone = setup.getKeysDone();
     progress.memoryBytes = setup.getMemoryTotal();
     progress.memoryPeakBytes = setup.getMemoryPeak();
-    progress.loading = loader->isBusy();
+    progress.loading = !loader->isLoaded();
     return progress;
 }
