@@ -204,6 +204,7 @@ void PluginProcess::noteOn(int channel, int note, int velocity, int offset) {
     // Keys whose slots are being exchanged play nothing until they are.
     if (!ensureRunning() || (kitLibrary != nullptr && kitLibrary->isInExchange(note)))
         return;
+    dropStaleVoices();
     voices->noteOn(channel, note, velocity, offset);
 }
 
@@ -312,15 +313,22 @@ bool PluginProcess::ensureRunning() {
     return true;
 }
 
-// The audio side of the hand-shake, at the start of a block: voices on keys
-// exchanged while no block ran go at once; the keys of a newly published
-// exchange start a short fade. Never waits: with the mutex busy it looks
-// again at the next block.
-void PluginProcess::beginHandshake(int frames) {
+// Voices on keys exchanged while no block ran hold data that is gone: they
+// go before anything renders or a new hit starts.
+void PluginProcess::dropStaleVoices() {
     if (kitLibrary == nullptr)
         return;
     const bz::KeySet stale = kitLibrary->takeStaleVoices();
     stale.forEach([this](int key) { voices->choke(-1, key); });
+}
+
+// The audio side of the hand-shake, at the start of a block: the keys of a
+// newly published exchange start a short fade. Never waits: with the mutex busy it looks
+// again at the next block.
+void PluginProcess::beginHandshake(int frames) {
+    if (kitLibrary == nullptr)
+        return;
+    dropStaleVoices();
     if (fading || !keyMutex->try_lock())
         return;
     if (keySync->pending && keySync->keyInProgress != -1) {
@@ -373,6 +381,7 @@ void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, i
                 std::fill_n(channel, frames, 0.0);
         return;
     }
+    dropStaleVoices();
     // A host that never set a rate nor turned processing on.
     if (kitNotRequested.load() && loader && loader->tryRequestKitIfNone(bz::kitName(kDefaultKit)))
         kitNotRequested.store(false);

@@ -157,6 +157,7 @@ class PluginProcess : public bz::audio::AudioProcess,
     void freeWorkBuffers();
     void playMomentaryButtons();
     bool ensureRunning();
+    void dropStaleVoices();
     void beginHandshake(int frames);
     void finishHandshake();
     void sendMeters(int frames);

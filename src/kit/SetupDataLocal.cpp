@@ -133,7 +133,8 @@ SetupDataLocal::Plan SetupDataLocal::plan(const Map& kitMap, const Map& active, 
         ChannelList oldChannels;
         if (oldKey)
             getChannels(kActiveMap, key, oldChannels);
-        bool changed = newKey != oldKey;
+        // A key that plays the same stays in place, whichever kit it came from.
+        bool changed = !Key::playSame(newKey.get(), oldKey.get());
         for (const auto& channel : oldChannels)
             changed = changed || isStale(*channel, rate);
         if (!changed)

@@ -122,12 +122,14 @@ inline boost::shared_ptr<bz::Map> mapOf(const bz::SetupDataLocal& setup, const s
     return setup.getMapData()->findMap(name);
 }
 
-// Every slot of "active" holds the same key object as the kit's map.
+// Every slot of "active" holds the key object of the kit's map, or one that
+// plays the same.
 inline void expectActiveIs(const bz::SetupDataLocal& setup, const std::string& kit) {
     auto active = mapOf(setup, bz::SetupDataLocal::kActiveMap);
     auto map = mapOf(setup, kit);
     for (int key = 0; key < bz::Map::kKeyCount; ++key)
-        EXPECT_EQ(active->keys[key].get(), map->keys[key].get()) << "slot " << key;
+        EXPECT_TRUE(bz::Key::playSame(active->keys[key].get(), map->keys[key].get()))
+            << "slot " << key;
 }
 
 // Usage counts equal the entries of "active", a channel holds a stream
