@@ -92,6 +92,17 @@ void selectKit(PluginProcess& engine, int kit) {
     engine.setParameter(audio::kInstrument, (static_cast<float>(kit % 6) + 0.5f) / 6.0f);
 }
 
+// Runs blocks (at most a few seconds) until the newest kit request is in
+// place; the exchange waits for them.
+bool runUntilLoaded(PluginProcess& engine) {
+    Block block(64);
+    for (int i = 0; i < 20000 && !engine.getLoader()->isLoaded(); ++i) {
+        engine.process(nullptr, block.ptrs, 64, 0, 16);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return engine.getLoader()->isLoaded();
+}
+
 int framesAt(int frames, float rate) {
     return static_cast<int>(std::lround(frames * static_cast<double>(rate) / 44100.0));
 }
@@ -139,12 +150,8 @@ TEST(KitStartConcurrency, DefaultRequestNeverOverwritesAChosenKit) {
         selectKit(engine, kKitZero);
         audioThread.join();
         // Blocks ran: the exchange waits for the next ones.
+        ASSERT_TRUE(runUntilLoaded(engine));
         Block block(64);
-        for (int i = 0; i < 20000 && !engine.getLoader()->isLoaded(); ++i) {
-            engine.process(nullptr, block.ptrs, 64, 0, 16);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(engine.getLoader()->isLoaded());
         engine.process(nullptr, block.ptrs, 64, 0, 16);
         hit(engine, kSnare);
         engine.process(nullptr, block.ptrs, 64, 0, 16);
@@ -244,12 +251,7 @@ TEST(KitStartConcurrency, BlocksRunWhileTheHandshakeMutexIsHeld) {
     ASSERT_TRUE(ran) << "a block waited for the mutex";
     blocks.get();
 
-    Block block(64);
-    for (int i = 0; i < 2000 && !engine.getLoader()->isLoaded(); ++i) {
-        engine.process(nullptr, block.ptrs, 64, 0, 16);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    EXPECT_TRUE(engine.getLoader()->isLoaded());
+    EXPECT_TRUE(runUntilLoaded(engine));
 }
 
 // The built plug-in: opened and resumed at 44.1, 48 and 96 kHz, its first
