@@ -205,9 +205,13 @@ TEST(KitStartConcurrency, KitChangeWhilePlayingDropsHitsForAtMostTwoBlocks) {
             engine.process(nullptr, block.ptrs, kFrames, 0, 16);
             if (inExchange)
                 ++dropped;
-            newLength = voiceLength(engine, kSnare);
-            if (engine.getLoader()->isLoaded() && !library.isInExchange(kSnare) && i > 4)
+            if (engine.getLoader()->isLoaded() && !library.isInExchange(kSnare) && i > 4) {
+                // The next hit plays the new kit.
+                hit(engine, kSnare);
+                engine.process(nullptr, block.ptrs, kFrames, 0, 16);
+                newLength = voiceLength(engine, kSnare);
                 return true;
+            }
             std::this_thread::sleep_until(next);
         }
         return false;
