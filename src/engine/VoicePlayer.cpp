@@ -183,6 +183,34 @@ void VoicePlayer::choke(std::int32_t channel, std::int32_t note, std::int32_t of
     }
 }
 
+void VoicePlayer::fadeOut(const bz::KeySet& notes, std::int32_t frames) {
+    // A step before every sample: a gain of 1 (or less) reaches 0 within
+    // `frames` samples.
+    const float step = 1.0001f / static_cast<float>(std::max<std::int32_t>(frames - 1, 1));
+    for (Voice* v = pool.first(); v != nullptr;) {
+        Voice* next = v->next;
+        if (notes.has(v->note)) {
+            if (v->startDelay > 0 || v->framesRemaining == v->length) {
+                // Not heard yet: no fade needed.
+                pool.release(v);
+            } else {
+                v->gainStep = std::max(v->gainStep, std::max(v->gain, 1.0f) * step);
+                v->fadeDelay = 0;
+                v->active = false;
+                v->held = false;
+            }
+        }
+        v = next;
+    }
+}
+
+bool VoicePlayer::hasNoteIn(const bz::KeySet& notes) const {
+    for (const Voice* v = pool.first(); v != nullptr; v = v->next)
+        if (notes.has(v->note))
+            return true;
+    return false;
+}
+
 void VoicePlayer::setSustain(bool down) {
     const bool lifted = sustainDown && !down;
     sustainDown = down;

@@ -10,6 +10,7 @@
 #include "engine/KitLookup.h"
 #include "engine/Mixer.h"
 #include "engine/VoicePool.h"
+#include "kit/KeySet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,12 @@ class VoicePlayer {
     // pedal down it only marks them released. Channel -1 removes the note's
     // voices at once. Audio thread.
     void choke(std::int32_t channel, std::int32_t note, std::int32_t offset = 0);
+    // Fades every voice of the notes in `notes` to silence within `frames`
+    // frames (voices not yet started go at once), whatever the pedal.
+    // Audio thread.
+    void fadeOut(const bz::KeySet& notes, std::int32_t frames);
+    // Whether any voice of a note in `notes` is left. Audio thread.
+    bool hasNoteIn(const bz::KeySet& notes) const;
     // The sustain pedal. Lifting it fades the voices choked while it was down
     // with the held-note release step. Audio thread.
     void setSustain(bool down);

@@ -51,7 +51,9 @@ VstEffect::VstEffect(HostCallback audioMaster)
     } catch (const std::exception&) {
         setEditor(nullptr);
     }
-    resume();
+    // Asks the host for MIDI; the engine resumes when the host turns
+    // processing on.
+    AudioEffectX::resume();
 }
 
 VstEffect::~VstEffect() {
@@ -65,6 +67,16 @@ VstEffect::~VstEffect() {
 void VstEffect::setSampleRate(float rate) {
     AudioEffectX::setSampleRate(rate);
     engine->setSampleRate(rate);
+}
+
+void VstEffect::resume() {
+    engine->resume();
+    AudioEffectX::resume();
+}
+
+void VstEffect::suspend() {
+    AudioEffectX::suspend();
+    engine->suspend();
 }
 
 void VstEffect::passHostTime() {
@@ -199,13 +211,15 @@ std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value,
     if (index != kKdrLoadQuery || value != 0 || ptr == nullptr)
         return 0;
     auto* status = static_cast<KdrLoadStatus*>(ptr);
-    if (status->size < static_cast<std::int32_t>(sizeof(KdrLoadStatus)))
+    if (status->size < kKdrLoadStatusMinSize)
         return 0;
     const bz::KitLoadProgress progress = engine->getKitLoadProgress();
     status->keysDone = progress.keysDone;
     status->keysTotal = bz::KitLoadProgress::kKeySlots;
     status->loading = progress.loading ? 1 : 0;
     status->memoryBytes = static_cast<std::int64_t>(progress.memoryBytes);
+    if (status->size >= static_cast<std::int32_t>(sizeof(KdrLoadStatus)))
+        status->memoryPeakBytes = static_cast<std::int64_t>(progress.memoryPeakBytes);
     return 1;
 }
 

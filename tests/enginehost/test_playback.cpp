@@ -24,12 +24,8 @@ class FreshEngine : public EngineHost {
     FreshEngine() { waitsForKit = false; }
 };
 
-TEST_F(FreshEngine, KitLoadsInTheBackgroundWhileBlocksRun) {
-    noteOn(36, 100);
-    Capture first = render(kBlock);
-    for (int c = 0; c < 16; ++c)
-        EXPECT_EQ(first.peak(c), 0.0) << "no sample is loaded at the first block";
-    ASSERT_TRUE(waitForKit());
+// Turning processing on waited for the default kit: the first block plays it.
+TEST_F(FreshEngine, KitIsCompleteAtTheFirstBlock) {
     noteOn(36, 100);
     EXPECT_GT(render(kBlock).peak(0), 0.1);
 }

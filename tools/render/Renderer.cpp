@@ -197,8 +197,10 @@ void Renderer::readBackChoices() {
     kitName_ = kit >= 0 && kit < kKitNameCount ? kitName(kit) : "kit " + std::to_string(kit);
 }
 
-// The loader exchanges keys only while the audio thread runs its blocks, so
-// the host keeps processing (with the rhythm stopped) while it asks.
+// Turning processing on already waited for the kit, so this normally finds
+// it in place at once; a kit still loading (a bound reached, a kit chosen
+// after start-up) is exchanged only while blocks run, so the host keeps
+// processing (with the rhythm stopped) while it asks.
 void Renderer::waitForKit() {
     const auto start = Clock::now();
     ProgressBar bar(!o_.quiet);
