@@ -9,7 +9,11 @@ namespace bz {
 class SoxrLibrary {
   public:
     // The library file looked for in the data folder, then on the system.
+#ifdef _WIN32
+    static constexpr const char* kFileName = "soxr.dll";
+#else
     static constexpr const char* kFileName = "libsoxr.so.0";
+#endif
 
     // Loads the library from `dataFolder`, else the system's. Does nothing
     // once a library is loaded. Returns whether one is. Any thread.

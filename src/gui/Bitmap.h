@@ -6,7 +6,13 @@
 #include <cstddef>
 #include <string>
 
+#ifdef _WIN32
+namespace Gdiplus {
+class Bitmap;
+}
+#else
 typedef struct _cairo_surface cairo_surface_t;
+#endif
 
 namespace bz::gui {
 
@@ -18,8 +24,13 @@ public:
                                              const std::string& what);
     // Reads a PNG file; throws std::runtime_error naming the file. Any thread.
     static boost::shared_ptr<Bitmap> fromPngFile(const std::string& path);
+#ifdef _WIN32
+    // Takes over a GDI+ picture.
+    explicit Bitmap(Gdiplus::Bitmap* image);
+#else
     // Takes over an image surface (one reference).
     explicit Bitmap(cairo_surface_t* surface);
+#endif
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
@@ -29,10 +40,18 @@ public:
     // Height of one frame when the picture holds `frames` frames.
     int frameHeight(int frames) const { return frames > 0 ? height_ / frames : height_; }
 
+#ifdef _WIN32
+    Gdiplus::Bitmap* image() const { return image_; }
+#else
     cairo_surface_t* surface() const { return surface_; }
+#endif
 
 private:
+#ifdef _WIN32
+    Gdiplus::Bitmap* image_;
+#else
     cairo_surface_t* surface_;
+#endif
     int width_;
     int height_;
 };

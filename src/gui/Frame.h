@@ -100,6 +100,7 @@ private:
         mouseExited(where, buttons);
     }
     void platformExpose(const Rect& area) override { invalidRect(area); }
+    void platformTimer() override { idle(); }
 
     View* hitTest(Point where);
     void setHover(View* view, Point where, Buttons buttons);

@@ -1,7 +1,5 @@
 #include "platform/Paths.h"
 
-#include <dlfcn.h>
-
 namespace bz::platform {
 
 std::string joinPath(const std::string& folder, std::string_view relative) {
@@ -25,21 +23,6 @@ std::string parentFolder(const std::string& path) {
 std::string fileName(const std::string& path) {
     auto pos = path.find_last_of("/\\");
     return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
-namespace {
-void moduleAnchor() {}
-} // namespace
-
-std::string moduleFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&moduleAnchor), &info) == 0 || info.dli_fname == nullptr)
-        return {};
-    return parentFolder(info.dli_fname);
-}
-
-std::string machineConfigFile() {
-    return "/etc/BrenzoAudio/BrenzoDarvelaDrum/kdr.ini";
 }
 
 } // namespace bz::platform
