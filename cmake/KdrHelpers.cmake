@@ -101,7 +101,7 @@ function(kdr_platform_sources var)
     list(FILTER files EXCLUDE REGEX
       "/src/platform/(DynamicLibrary|MessageBox|ModulePaths)\\.cpp$")
     list(FILTER files EXCLUDE REGEX
-      "/src/gui/(Bitmap|Surface|CairoDrawContext|Assets)\\.cpp$")
+      "/src/gui/(Bitmap|Surface|CairoDrawContext)\\.cpp$")
   else()
     list(FILTER files EXCLUDE REGEX "/win32/")
   endif()

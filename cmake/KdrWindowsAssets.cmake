@@ -1,6 +1,6 @@
 # The editor's pictures, drawn by the native build's kdr-assets, as RCDATA
-# resources of the plug-in DLL, with the table that names them
-# (src/gui/win32/ResourceAssets.cpp reads it).
+# resources of the plug-in DLL, with the table of bz::gui::Assets that finds
+# them there (src/gui/win32/ResourceAssets.cpp).
 set(png_dir ${KDR_NATIVE_BUILD}/assets)
 file(GLOB pngs ${png_dir}/*.png)
 if(NOT pngs)
@@ -10,16 +10,18 @@ list(SORT pngs)
 set(rc "// Generated: the editor's pictures.\n")
 string(CONCAT table "// Generated: the editor's pictures and their resource numbers.\n"
   "#include \"gui/win32/ResourceAssets.h\"\n\nnamespace bz::gui {\n\n"
-  "const AssetResource kAssetResources[] = {\n")
+  "extern const EmbeddedAsset kEmbeddedAssets[];\n"
+  "extern const std::size_t kEmbeddedAssetCount;\n\n"
+  "const EmbeddedAsset kEmbeddedAssets[] = {\n")
 set(id 100)
 foreach(png ${pngs})
   math(EXPR id "${id} + 1")
   get_filename_component(name ${png} NAME)
   string(APPEND rc "${id} RCDATA \"${png}\"\n")
-  string(APPEND table "    {\"${name}\", ${id}},\n")
+  string(APPEND table "    win32::resourceAsset(\"${name}\", ${id}),\n")
 endforeach()
 list(LENGTH pngs count)
-string(APPEND table "};\nconst std::size_t kAssetResourceCount = ${count};\n\n} // namespace bz::gui\n")
+string(APPEND table "};\nconst std::size_t kEmbeddedAssetCount = ${count};\n\n} // namespace bz::gui\n")
 set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/EditorPictures.rc)
 set(table_file ${CMAKE_CURRENT_BINARY_DIR}/AssetResourceTable.cpp)
 file(CONFIGURE OUTPUT ${rc_file} CONTENT "${rc}" @ONLY)

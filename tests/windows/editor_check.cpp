@@ -26,7 +26,7 @@ std::string droppedPath;
 int dropCalls = 0;
 
 class RecordingDropTarget : public IDropTarget {
-  public:
+public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
             *out = static_cast<IDropTarget*>(this);

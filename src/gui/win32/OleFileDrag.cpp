@@ -18,16 +18,18 @@ FORMATETC hdropFormat() {
     return {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-class FileDataObject : public IDataObject {
-  public:
-    explicit FileDataObject(std::string path) : path_(std::move(path)) {}
+// The reference count and interface query shared by our COM objects: one
+// interface besides IUnknown; the object deletes itself at count 0.
+template <typename Interface> class ComObject : public Interface {
+public:
+    explicit ComObject(REFIID iid) : iid_(iid) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (out == nullptr)
             return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-            *out = static_cast<IDataObject*>(this);
-            AddRef();
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
+            *out = static_cast<Interface*>(this);
+            this->AddRef();
             return S_OK;
         }
         *out = nullptr;
@@ -40,6 +42,19 @@ class FileDataObject : public IDataObject {
             delete this;
         return left;
     }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    const IID iid_;
+    std::atomic<ULONG> references_{1};
+};
+
+class FileDataObject : public ComObject<IDataObject> {
+public:
+    explicit FileDataObject(std::string path)
+        : ComObject(IID_IDataObject), path_(std::move(path)) {}
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (format == nullptr || medium == nullptr)
@@ -90,34 +105,13 @@ class FileDataObject : public IDataObject {
         return OLE_E_ADVISENOTSUPPORTED;
     }
 
-  private:
-    virtual ~FileDataObject() = default;
+private:
     std::string path_;
-    std::atomic<ULONG> references_{1};
 };
 
-class ButtonDropSource : public IDropSource {
-  public:
-    explicit ButtonDropSource(DWORD button) : button_(button) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource)) {
-            *out = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+class ButtonDropSource : public ComObject<IDropSource> {
+public:
+    explicit ButtonDropSource(DWORD button) : ComObject(IID_IDropSource), button_(button) {}
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape)
             return DRAGDROP_S_CANCEL;
@@ -131,10 +125,8 @@ class ButtonDropSource : public IDropSource {
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
-  private:
-    virtual ~ButtonDropSource() = default;
+private:
     DWORD button_;
-    std::atomic<ULONG> references_{1};
 };
 
 } // namespace
