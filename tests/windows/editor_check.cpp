@@ -1,5 +1,5 @@
 // Opens the plug-in's editor in a window of its own under Wine, writes a
-// screenshot of it (drawn from the editor's own timer: no host idle calls
+// screenshot of it (and SCREENSHOT.png.tooltip.png with a tooltip up) (drawn from the editor's own timer: no host idle calls
 // until then), then drags the variation pattern out of the editor
 // (real mouse input) onto a drop target window and prints what arrived.
 //
@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,9 +106,9 @@ void run(bz::host::PluginHost& host, int ms, bool hostIdle = true) {
     }
 }
 
-// The client area of `window` as a PNG; the number of distinct colours, or
-// -1 when it could not be written.
-int screenshot(HWND window, const std::string& path) {
+// The client area of `window`: its pixels (0xRRGGBB, row by row), and a
+// PNG of it when `path` is given (false when that cannot be written).
+bool grab(HWND window, std::vector<unsigned>& pixels, const std::string& path = {}) {
     RECT client;
     GetClientRect(window, &client);
     const int width = client.right, height = client.bottom;
@@ -117,25 +118,35 @@ int screenshot(HWND window, const std::string& path) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     SelectObject(memory, old);
-    int colours = -1;
+    bool written = path.empty();
     {
         Gdiplus::Bitmap image(bitmap, nullptr);
-        std::set<unsigned> seen;
-        for (int y = 0; y < height; y += 3)
-            for (int x = 0; x < width; x += 3) {
+        pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 Gdiplus::Color c;
                 image.GetPixel(x, y, &c);
-                seen.insert(c.GetValue() & 0xFFFFFF);
+                pixels[static_cast<std::size_t>(y) * width + x] = c.GetValue() & 0xFFFFFF;
             }
         CLSID png;
-        if (bz::gui::win32::encoderClsid(L"image/png", png) &&
-            image.Save(bz::gui::win32::widen(path).c_str(), &png, nullptr) == Gdiplus::Ok)
-            colours = static_cast<int>(seen.size());
+        if (!path.empty() && bz::gui::win32::encoderClsid(L"image/png", png))
+            written = image.Save(bz::gui::win32::widen(path).c_str(), &png, nullptr) == Gdiplus::Ok;
     }
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(window, source);
-    return colours;
+    return written;
+}
+
+int countColours(const std::vector<unsigned>& pixels) {
+    return static_cast<int>(std::set<unsigned>(pixels.begin(), pixels.end()).size());
+}
+
+int countChanged(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    int changed = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        changed += a[i] != b[i] ? 1 : 0;
+    return changed;
 }
 
 void sendMouse(DWORD flags) {
@@ -181,10 +192,22 @@ int main(int argc, char** argv) {
     std::printf("editor: %dx%d, child window %s\n", width, height, editor ? "yes" : "no");
     // No idle calls: the editor's own window timer must draw it.
     run(host, 2500, false);
-    int colours = screenshot(hostWindow, argv[2]);
-    std::printf("screenshot: %d colours\n", colours);
-    if (colours < 0 || editor == nullptr)
+    std::vector<unsigned> shot;
+    if (!grab(hostWindow, shot, argv[2]) || editor == nullptr)
         return 1;
+    std::printf("screenshot: %d colours\n", countColours(shot));
+
+    // The pointer rests on the "Humanize" knob: its tooltip appears after a
+    // second, drawn by the window's timer (still no host idle calls).
+    POINT knob{355, 545};
+    ClientToScreen(editor, &knob);
+    moveTo(knob);
+    run(host, 300, false);
+    std::vector<unsigned> hovering, withTip;
+    grab(hostWindow, hovering);
+    run(host, 1500, false);
+    grab(hostWindow, withTip, std::string(argv[2]) + ".tooltip.png");
+    std::printf("tooltip: %d pixels changed\n", countChanged(hovering, withTip));
 
     // A drop target beside the editor, and a gesture from the variation
     // pattern label (at 125, 31 of the editor) onto it.
