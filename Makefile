@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build test test-unit test-asan test-tsan fuzz demo bench install clean \
+.PHONY: all deps configure build test test-unit test-asan test-tsan fuzz demo bench host-check install clean \
 	windows test-windows
 
 all: build
@@ -52,6 +52,13 @@ bench: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKDR_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/kdr_bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The rhythm in a real host (Ardour 7 headless): a session with a tempo
+# change, its hits checked against the host's bars. Not part of `test`: the
+# host's headless export is not reliable enough on every machine.
+host-check: build
+	@scripts/install-host-check-deps
+	@tools/hostcheck/host-check $(BUILD_DIR)
 
 # Copies the bundle (plug-in file, data/, samples/) to the Linux VST folder.
 PREFIX ?= $(HOME)/.vst

@@ -78,11 +78,11 @@ function(kdr_add_test_executable name)
     PROPERTIES ENVIRONMENT "KDR_NO_DIALOGS=1")
 endfunction()
 
-# Links `bundle`/data and `bundle`/samples to those of the bundle folder
+# Links `bundle`/data, `bundle`/samples and `bundle`/CREDITS to those of the bundle folder
 # `from`. The links may dangle until `from` has been generated.
 function(kdr_link_bundle_data from bundle)
   file(MAKE_DIRECTORY ${bundle})
-  foreach(part data samples)
+  foreach(part data samples CREDITS)
     if(NOT IS_SYMLINK ${bundle}/${part} AND EXISTS ${bundle}/${part})
       message(WARNING "${bundle}/${part} exists and is not a link: left as it is")
     else()

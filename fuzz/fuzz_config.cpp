@@ -4,20 +4,14 @@
 #include <boost/program_options/errors.hpp>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/kdr_fuzz_config_" + std::to_string(::getpid()) + ".ini";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    std::ifstream file(path);
+    std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        bz::parseDataFolder(file);
+        const std::string folder = bz::parseDataFolder(text);
+        bz::resolveDataFolder(folder, "/etc/kdr");
     } catch (const boost::program_options::error&) {
     }
     return 0;

@@ -8,14 +8,11 @@
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::tmpfile();
+    // The reader takes a stream: one over the input's own bytes.
+    std::FILE* file = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "rb")
+                               : fmemopen(nullptr, 1, "rb");
     if (file == nullptr)
         return 0;
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
-        std::fclose(file);
-        return 0;
-    }
-    std::rewind(file);
 
     bz::KdrMidiFileRead reader(file);
     try {

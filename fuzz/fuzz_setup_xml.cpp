@@ -3,31 +3,20 @@
 #include "kit/SetupData.h"
 #include "kit/SetupDataParseXml.h"
 
+#include "MemoryFile.h"
+
 #include <boost/lexical_cast.hpp>
 
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string scratchPath()
-{
-    return "/tmp/kdr-fuzz-setup-" + std::to_string(getpid()) + ".xml";
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = scratchPath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static kdrfuzz::MemoryFile input;
+    input.set(data, size);
+    const std::string path = input.path();
 
     bz::SetupData setup;
     try {

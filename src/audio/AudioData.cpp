@@ -1,11 +1,12 @@
 #include "audio/AudioData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bz::audio {
 
 AudioData::AudioData(int32_t presetCount, int32_t paramCount)
-    : paramCount(std::max(paramCount, 0)) {
+    : paramCount(std::max(paramCount, 0)), defaults(static_cast<size_t>(this->paramCount), 0.0f) {
     for (int32_t i = 0; i < presetCount; ++i)
         presets.push_back(boost::shared_ptr<AudioPreset>(
             new AudioPreset("Preset " + std::to_string(i), this->paramCount)));
@@ -17,6 +18,7 @@ bool AudioData::setParam(int32_t index, std::unique_ptr<AudioParam> param) {
     if (!param || index < 0 || index >= paramCount)
         return false;
     const boost::shared_ptr<AudioParam> shared(param.release());
+    defaults[static_cast<size_t>(index)] = shared->getValue();
     for (const auto& preset : presets)
         preset->setParam(index, shared);
     return true;
@@ -45,8 +47,23 @@ float AudioData::getFloat(int32_t index) const {
 }
 
 void AudioData::setValue(int32_t index, float v) {
-    if (AudioParam* param = getParam(index))
-        param->setValue(v);
+    AudioParam* param = getParam(index);
+    if (param == nullptr)
+        return;
+    // A corrupt session or a wild automation lane must not reach the sound.
+    if (std::isnan(v))
+        v = defaults[static_cast<size_t>(index)];
+    param->setValue(std::clamp(v, 0.0f, 1.0f));
+}
+
+void AudioData::keepDefaults() {
+    for (int32_t i = 0; i < paramCount; ++i)
+        if (const AudioParam* param = getParam(i))
+            defaults[static_cast<size_t>(i)] = param->getValue();
+}
+
+float AudioData::getDefault(int32_t index) const {
+    return index >= 0 && index < paramCount ? defaults[static_cast<size_t>(index)] : 0.0f;
 }
 
 std::string AudioData::getName(int32_t index) const {

@@ -27,6 +27,9 @@ class AudioData {
     // Takes ownership and stores the same object in slot `index` of every
     // preset. An unknown index frees the object and returns false. Set-up only.
     bool setParam(int32_t index, std::unique_ptr<AudioParam> param);
+    // Takes the current values as the defaults that NaN stands for (each
+    // parameter's value when it was set is the default until then). Set-up only.
+    void keepDefaults();
     // The parameter in slot `index` of the current preset, or null. Not owning:
     // hold a handle to this set while using it. Any thread.
     AudioParam* getParam(int32_t index) const;
@@ -37,7 +40,12 @@ class AudioData {
     float getValue(int32_t index) const;         // any thread; 0 when unknown
     int32_t getInt(int32_t index) const;         // any thread; 0 when unknown
     float getFloat(int32_t index) const;         // any thread; 0 when unknown
-    void setValue(int32_t index, float v);       // any thread; ignored when unknown
+    // Any thread; ignored when unknown. The value is held to 0..1 and NaN
+    // stands for the parameter's default: whatever the host sends, the
+    // engine reads only values inside the range.
+    void setValue(int32_t index, float v);
+    // The normalised value of `index` after set-up (0 when unknown). Any thread.
+    float getDefault(int32_t index) const;
     std::string getName(int32_t index) const;    // not the audio thread; "" when unknown
     std::string getLabel(int32_t index) const;   // not the audio thread; "" when unknown
     std::string getDisplay(int32_t index) const; // not the audio thread; "" when unknown
@@ -57,6 +65,7 @@ class AudioData {
     std::vector<boost::shared_ptr<AudioPreset>> presets;
     std::atomic<int32_t> current{0};
     int32_t paramCount;
+    std::vector<float> defaults; // per index, written only during set-up
 };
 
 } // namespace bz::audio

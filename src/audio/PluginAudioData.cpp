@@ -69,6 +69,7 @@ PluginAudioData::PluginAudioData() : AudioData(1, kParamCount) {
 
     for (ParamIndex active : {kLinkVarFill, kLinkRhythmInst, kNaturalProcessed, kLimiterOnOff})
         setValue(active, 1.0f);
+    keepDefaults();
 }
 
 PluginAudioData::~PluginAudioData() = default;

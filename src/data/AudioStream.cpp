@@ -26,7 +26,7 @@ bool rateInRange(double rate) {
 }
 
 // Reads one channel's plane of `frames` samples and unscrambles what was
-// read. A file holding less leaves silence in the rest of the plane.
+// read. A read error leaves silence in the rest of the plane.
 void readPlane(WavFileReader& file, const std::string& path, unsigned char* plane,
                std::uint64_t frames) {
     const std::uint64_t bytes = 3 * frames;
@@ -88,9 +88,16 @@ void AudioStreamWav::loadPair() {
         right = left + 3 * fileFrames;
     }
 
-    readPlane(leftFile, leftPath, left, fileFrames);
     WavFileReader rightFile;
     rightFile.open(rightPath);
+    // Each file is scrambled over its own length: a right file of another
+    // length would come out as noise.
+    if (rightFile.dataBytes() != leftFile.dataBytes()) {
+        rightFile.close();
+        throw std::runtime_error(WavFileReader::corruptError(
+            rightPath, "its length differs from the left file's"));
+    }
+    readPlane(leftFile, leftPath, left, fileFrames);
     readPlane(rightFile, rightPath, right, fileFrames);
 
     channels = 2;

@@ -1,6 +1,7 @@
 #include "data/WavFileReader.h"
 
 #include "data/WavFormat.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,10 @@ std::string WavFileReader::corruptError(const std::string& path) {
     return "File \"" + path + "\" is corrupt or not a Wav file";
 }
 
+std::string WavFileReader::corruptError(const std::string& path, const std::string& reason) {
+    return corruptError(path) + " (" + reason + ")";
+}
+
 std::string WavFileReader::encodingError(const std::string& path) {
     return "File \"" + path + "\" uses unsupported encoding.";
 }
@@ -44,7 +49,8 @@ std::string WavFileReader::encodingError(const std::string& path) {
 void WavFileReader::open(const std::string& path) {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a FIFO in its place would block the open.
+    file_ = platform::openRegularFile(path);
     if (file_ == nullptr)
         throw std::runtime_error(openError(path));
     readHeader();
@@ -122,10 +128,18 @@ void WavFileReader::readHeader() {
         fail(corruptError(path_));
     if (audioFormat_ != wav::kFormatPcm)
         fail(encodingError(path_));
-    // Only 24-bit data is read, and frames are counted in block-align units.
-    if (bitsPerSample_ != wav::kBitsPerSample || blockAlign_ == 0)
-        fail(corruptError(path_));
-    dataBytes_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(dataSize_, fileSize_ - offset));
+    // Only 24-bit mono data is read: three bytes a frame.
+    if (bitsPerSample_ != wav::kBitsPerSample || blockAlign_ != wav::kBlockAlign)
+        fail(corruptError(path_, "not 24-bit mono: block align " + std::to_string(blockAlign_) +
+                                     ", " + std::to_string(bitsPerSample_) + " bits"));
+    // A file cut short would play its tail unscrambled wrongly: noise.
+    if (dataSize_ > fileSize_ - offset)
+        fail(corruptError(path_, "its sample data ends after " + std::to_string(fileSize_ - offset) +
+                                     " of " + std::to_string(dataSize_) + " bytes"));
+    if (dataSize_ / wav::kBlockAlign > std::uint64_t(sampleRate_) * wav::kMaxSeconds)
+        fail(corruptError(path_, "longer than " + std::to_string(wav::kMaxSeconds) + " s at " +
+                                     std::to_string(sampleRate_) + " Hz"));
+    dataBytes_ = dataSize_;
     position_ = 0;
 }
 

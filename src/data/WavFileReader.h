@@ -14,9 +14,11 @@ class WavFileReader {
     WavFileReader& operator=(const WavFileReader&) = delete;
 
     // Opens `path` and reads the header up to the start of the sample data.
-    // Raises std::runtime_error naming the file when it cannot be opened,
-    // is not a 24-bit PCM Wav file or its header does not hold together;
-    // the file is closed then. Loader thread.
+    // Raises std::runtime_error naming the file when it is not a regular
+    // file or cannot be opened, is not a 24-bit mono PCM Wav file, its header
+    // does not hold together, it holds less sample data than its header
+    // declares or more than wav::kMaxSeconds at its rate; the file is closed
+    // then. Loader thread.
     void open(const std::string& path);
 
     // Reads up to `count` bytes of sample data, never past the data chunk
@@ -25,8 +27,7 @@ class WavFileReader {
 
     void close();
 
-    // The bytes of sample data the file really holds: the declared data
-    // size, but no more than the file has after the header.
+    // The bytes of sample data: the declared size, which the file holds.
     std::uint32_t dataBytes() const { return dataBytes_; }
     std::uint32_t dataSize() const { return dataSize_; }
     std::uint32_t position() const { return position_; }
@@ -39,6 +40,8 @@ class WavFileReader {
     // The error texts, built with the file's full path.
     static std::string openError(const std::string& path);
     static std::string corruptError(const std::string& path);
+    // The same with the reason in brackets after it.
+    static std::string corruptError(const std::string& path, const std::string& reason);
     static std::string encodingError(const std::string& path);
 
   private:

@@ -7,6 +7,10 @@ namespace bz::wav {
 inline constexpr std::uint16_t kFormatPcm = 1;
 inline constexpr std::uint16_t kBitsPerSample = 24;
 inline constexpr std::uint16_t kBytesPerSample = 3;
+// One channel per file: a frame is one sample.
+inline constexpr std::uint16_t kBlockAlign = kBytesPerSample;
+// No drum sample lasts this long; a file declaring more is damaged.
+inline constexpr std::uint32_t kMaxSeconds = 60;
 inline constexpr std::uint32_t kFmtBodySize = 16;
 // "RIFF" size "WAVE", "fmt " size body, "data" size.
 inline constexpr std::uint32_t kHeaderSize = 12 + 8 + kFmtBodySize + 8;

@@ -4,7 +4,10 @@
 #include "gui/Frame.h"
 #include "platform/Paths.h"
 
+#include "gui/DrawContext.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 
 using namespace bz::gui;
@@ -29,6 +32,17 @@ std::string BZDragLabel::patternPath() const {
                        pattern, isFill != 0);
 }
 
+bool BZDragLabel::fileAvailable() const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(patternPath(), error);
+}
+
+void BZDragLabel::draw(DrawContext& context) {
+    TextLabel::draw(context);
+    if (!fileAvailable())
+        context.fillRect(rect(), Color{0, 0, 0, 150});
+}
+
 MouseResult BZDragLabel::onMouseDown(Point, Buttons buttons) {
     if ((buttons & kLButton) == 0)
         return MouseResult::kNotHandled;
@@ -39,7 +53,8 @@ MouseResult BZDragLabel::onMouseDown(Point, Buttons buttons) {
 MouseResult BZDragLabel::onMouseMoved(Point, Buttons buttons) {
     if (!dragging)
         return MouseResult::kNotHandled;
-    if (Frame* owner = frame())
+    Frame* owner = frame();
+    if (owner && fileAvailable())
         result = owner->dragFile(patternPath(), buttons);
     dragging = false;
     return MouseResult::kHandled;

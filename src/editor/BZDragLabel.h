@@ -16,8 +16,14 @@ class BZDragLabel : public bz::gui::TextLabel {
 
     // Set by the editor from "Rhythm" and "Sub Rhythm" / "Sub Attack".
     // GUI thread.
-    void setRhythm(int index) { rhythm = index; }
-    void setPattern(int index) { pattern = index; }
+    void setRhythm(int index) {
+        rhythm = index;
+        invalid();
+    }
+    void setPattern(int index) {
+        pattern = index;
+        invalid();
+    }
     int getRhythm() const { return rhythm; }
     int getPattern() const { return pattern; }
     bool isDragging() const { return dragging; }
@@ -31,9 +37,14 @@ class BZDragLabel : public bz::gui::TextLabel {
     static std::string patternPath(const std::string& folder, const std::string& fileNumber,
                                    int pattern, bool isFill);
 
+    // Whether the pattern file is there to be offered: a missing one is not,
+    // and the label shows it dimmed. GUI thread.
+    bool fileAvailable() const;
+
     // What the last drag gave (none until one ran).
     bz::gui::DragResult lastResult() const { return result; }
 
+    void draw(bz::gui::DrawContext& context) override;
     bz::gui::MouseResult onMouseDown(bz::gui::Point where, bz::gui::Buttons buttons) override;
     bz::gui::MouseResult onMouseMoved(bz::gui::Point where, bz::gui::Buttons buttons) override;
     bz::gui::MouseResult onMouseUp(bz::gui::Point where, bz::gui::Buttons buttons) override;

@@ -3,11 +3,15 @@
 #include "audio/PluginAudioData.h"
 #include "data/DataLoad.h"
 #include "editor/BZDragLabel.h"
+#include "editor/BZPlayingMarker.h"
 #include "editor/CMemorySizeLabel.h"
 #include "editor/EditorCatalogue.h"
 #include "editor/EditorPictures.h"
 #include "editor/ReportTexts.h"
+#include "engine/KitLoadProgress.h"
+#include "engine/PatternPlayer.h"
 #include "engine/PluginProcess.h"
+#include "gui/AnimKnob.h"
 #include "gui/Frame.h"
 #include "kit/SetupDataLocal.h"
 #include "gui/OptionMenu.h"
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace bz::gui;
@@ -35,6 +40,8 @@ constexpr int kOutColumn = 6;
 constexpr float kOutSteps = 7.0f;
 constexpr float kSwitchOn = 0.9f;
 constexpr int kHostIdlePeriodMs = 100;
+// How long the rhythm list rests before a linked kit follows it.
+constexpr int kKitFollowRestMs = 250;
 
 // Tag -> parameter for the tags outside the mixer.
 constexpr int kTagParam[] = {
@@ -63,12 +70,10 @@ constexpr int kTagParam[] = {
 constexpr int kMappingTag = 77;
 constexpr int kMappingParam = 76;
 
-ERect editorRect{0, 0, CommonEditor::kHeight, CommonEditor::kWidth};
-
 } // namespace
 
 CommonEditor::CommonEditor(VstEffect* effect)
-    : AEffEditor(effect), vstEffect(effect), pictures(std::make_unique<EditorPictures>()) {
+    : AEffEditor(effect), vstEffect(effect) {
     if (effect == nullptr)
         throw std::invalid_argument("CommonEditor needs its effect");
     audioData = effect->getEngine()->getAudioData();
@@ -78,10 +83,23 @@ CommonEditor::~CommonEditor() {
     close();
 }
 
+int CommonEditor::chooseScale() const {
+    if (hostScale > 0.0f)
+        return hostScale >= 1.5f ? 2 : 1;
+    // Asked once: hosts may ask for the rectangle often.
+    if (desktop == 0)
+        desktop = desktopScale();
+    return desktop;
+}
+
 bool CommonEditor::getRect(ERect** rect) {
     if (rect == nullptr)
         return false;
-    *rect = &editorRect;
+    if (!frame)
+        scale = chooseScale();
+    windowRect = ERect{0, 0, static_cast<std::int16_t>(kHeight * scale),
+                       static_cast<std::int16_t>(kWidth * scale)};
+    *rect = &windowRect;
     return true;
 }
 
@@ -98,8 +116,10 @@ int CommonEditor::parameterOfTag(int tag) {
 bool CommonEditor::open(void* ptr) {
     close();
     AEffEditor::open(ptr);
-    openOffScreen();
+    scale = chooseScale();
     try {
+        openOffScreen();
+        frame->setScale(scale);
         frame->open(ptr);
     } catch (const std::exception&) {
         close();
@@ -111,6 +131,9 @@ bool CommonEditor::open(void* ptr) {
 void CommonEditor::openOffScreen() {
     if (frame)
         return;
+    // Decoded at the first opening; kept until the editor goes.
+    if (!pictures || pictures->scale != scale)
+        pictures = EditorPictures::shared(scale);
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         frame =
@@ -122,7 +145,7 @@ void CommonEditor::openOffScreen() {
         for (auto& flag : pendingFlag)
             flag.store(false, std::memory_order_relaxed);
         for (int index = 0; index < kParamCount; ++index)
-            applyParameter(index, audioData->getValue(index), false);
+            applyParameter(index, audioData->getValue(index));
         tempoLabel->setText(tempoString);
         memoryLabel->setText(memoryString);
     }
@@ -135,6 +158,13 @@ void CommonEditor::close() {
         return;
     }
     connectReports(false);
+    // A gesture in progress ends with the window: the host sees every edit
+    // it was told of end, and a held button lets go.
+    frame->endGesture();
+    for (Control* control : byTag)
+        while (control && control->isEditing())
+            control->endEdit();
+    kitFollowPending = false;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         byTag.fill(nullptr);
@@ -144,6 +174,8 @@ void CommonEditor::close() {
         tempoRangeLabel = timeSignatureLabel = tempoLabel = nullptr;
         memoryLabel = nullptr;
         meters[0] = meters[1] = nullptr;
+        for (auto*& marker : playingMarkers)
+            marker = nullptr;
         frame.reset();
     }
     AEffEditor::close();
@@ -181,7 +213,10 @@ void CommonEditor::idle() {
         return;
     inIdle = true;
     applyPending();
+    refreshStatus();
     frame->idle();
+    if (frame)
+        followRhythmWithKit();
     TimeMs now = nowMs();
     if (frame && now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
         lastHostIdle = now;
@@ -201,7 +236,7 @@ void CommonEditor::applyPending() {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     for (int index = 0; index < kParamCount && frame; ++index)
         if (pendingFlag[index].exchange(false, std::memory_order_acquire))
-            applyParameter(index, pendingValue[index].load(std::memory_order_relaxed), true);
+            applyParameter(index, pendingValue[index].load(std::memory_order_relaxed));
     if (frame)
         applyReports();
 }
@@ -223,7 +258,7 @@ Control* CommonEditor::controlByTag(int tag) const {
     return tag >= 0 && tag < static_cast<int>(byTag.size()) ? byTag[tag] : nullptr;
 }
 
-void CommonEditor::applyParameter(int index, float value, bool fromHost) {
+void CommonEditor::applyParameter(int index, float value) {
     Control* control = byParam[index];
     if (index == 0) {
         int rhythm = intValue(0);
@@ -233,8 +268,6 @@ void CommonEditor::applyParameter(int index, float value, bool fromHost) {
         variationDrag->setRhythm(rhythm);
         fillDrag->setRhythm(rhythm);
         control->setValue(value);
-        if (fromHost && switchValue(19) > kSwitchOn)
-            automate(1, static_cast<float>(info.group / 5.0));
         return;
     }
     if (index == 2)
@@ -249,6 +282,75 @@ void CommonEditor::applyParameter(int index, float value, bool fromHost) {
         menu->setCurrent(intValue(index));
     else
         control->setValue(value);
+    showValueInTooltip(index);
+}
+
+void CommonEditor::refreshStatus() {
+    auto engine = vstEffect->getEngine();
+    if (!engine || !frame)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const bz::audio::PatternPlayer& player = engine->getPatternPlayer();
+    const bool running = engine->wasRunning();
+
+    // The tempo that plays, and where it comes from.
+    if (intValue(5) != 0)
+        tempoLabel->setText(tempoText(plainValue(6)) + " INT");
+    else
+        tempoLabel->setText(tempoString + " HOST");
+
+    // The time signature; while playing with the bar and beat.
+    std::string signature = editorRhythm(intValue(0)).timeSignature;
+    const double position = player.getBeatPosition();
+    if (running && position >= 0.0) {
+        double bar = player.getBarBeats();
+        if (!(bar > 0.0))
+            bar = 4.0;
+        const double bars = std::floor(position / bar);
+        const int beat = static_cast<int>(std::floor(position - bars * bar)) + 1;
+        signature = signature.substr(0, signature.find(' ')) + "  " +
+                    std::to_string(static_cast<long long>(bars) + 1) + "." + std::to_string(beat);
+    }
+    timeSignatureLabel->setText(signature);
+
+    // What plays, framed, apart from the lit choice waiting for the bar end.
+    bz::audio::PatternPlayer::Playing playing;
+    const bool known = running && player.getPlaying(playing);
+    playingMarkers[0]->setPlaying(known ? playing.rhythm : -1);
+    playingMarkers[1]->setPlaying(known && !playing.fill ? playing.pattern : -1);
+    playingMarkers[2]->setPlaying(known && playing.fill ? playing.pattern : -1);
+
+    // While a kit loads: its keys done and the memory so far.
+    const bz::KitLoadProgress progress = engine->getKitLoadProgress();
+    if (progress.loading)
+        memoryLabel->setText(loadingText(progress.keysDone, bz::KitLoadProgress::kKeySlots,
+                                         static_cast<std::int64_t>(progress.memoryBytes)));
+    else
+        memoryLabel->setText(memoryString);
+}
+
+void CommonEditor::showValueInTooltip(int index) {
+    // Knobs tell their parameter and value: "Snare Reverb: 40 %".
+    auto* knob = dynamic_cast<AnimKnob*>(byParam[index]);
+    if (knob == nullptr)
+        return;
+    const std::string label = audioData->getLabel(index);
+    std::string value = audioData->getDisplay(index);
+    if (label == "Percent") {
+        value += " %";
+    } else if (label == "Bpm") {
+        value += " BPM";
+    } else if (label == "db") {
+        // Volumes are linear gains: shown as the level they give.
+        char text[32];
+        float gain = audioData->getValue(index);
+        if (gain > 0.0f)
+            std::snprintf(text, sizeof text, "%.1f dB", 20.0 * std::log10(gain));
+        else
+            std::snprintf(text, sizeof text, "-inf dB");
+        value = text;
+    }
+    knob->setTooltip(audioData->getName(index) + ": " + value);
 }
 
 void CommonEditor::applyReports() {
@@ -263,9 +365,12 @@ void CommonEditor::applyReports() {
         memoryString = memoryText(memoryBytes.load(std::memory_order_relaxed));
         memoryLabel->setText(memoryString);
     }
-    // The fill has ended: the button goes out.
-    if (fillEnded.exchange(false, std::memory_order_acquire))
+    // The fill has ended: the button goes out, and the host learns that it
+    // is up, so that the next press is a new one.
+    if (fillEnded.exchange(false, std::memory_order_acquire)) {
         byTag[10]->setValue(0.0f);
+        automate(10, 0.0f);
+    }
 }
 
 void CommonEditor::onEvent(int type, int index, double value) {
@@ -295,23 +400,30 @@ void CommonEditor::automate(int index, float value) {
     vstEffect->setParameterAutomated(index, value);
 }
 
+void CommonEditor::automateLinked(int index, float value) {
+    // A value that follows another is an edit of its own for the host.
+    vstEffect->beginEdit(index);
+    automate(index, value);
+    vstEffect->endEdit(index);
+}
+
 void CommonEditor::valueChanged(Control* control) {
     const int tag = control->tag();
     const float value = control->value();
     switch (tag) {
     case 7: // variations: with the link on, the fill follows first
         if (switchValue(9) > kSwitchOn)
-            automate(3, value);
+            automateLinked(3, value);
         automate(2, value);
         return;
     case 8: // fills: with the link on, the variation follows first
         if (switchValue(9) > kSwitchOn)
-            automate(2, value);
+            automateLinked(2, value);
         automate(3, value);
         return;
     case 9: // turning the link on brings the fill to the variation
         if (value > kSwitchOn)
-            automate(3, switchValue(7));
+            automateLinked(3, switchValue(7));
         automate(16, value);
         return;
     case 10: // a fill only while the rhythm runs
@@ -323,10 +435,17 @@ void CommonEditor::valueChanged(Control* control) {
             control->invalid();
         }
         return;
+    case 16: // with the link on, the kit follows once the rhythm rests
+        automate(0, value);
+        if (switchValue(19) > kSwitchOn) {
+            kitFollowPending = true;
+            kitFollowAt = nowMs() + kKitFollowRestMs;
+        }
+        return;
     case 19: // turning the link on brings the kit to the rhythm's
         automate(17, value);
         if (value > kSwitchOn)
-            automate(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
+            automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
         return;
     default:
         break;
@@ -339,6 +458,18 @@ void CommonEditor::valueChanged(Control* control) {
                  static_cast<float>(static_cast<OptionMenu*>(control)->currentIndex()) / kOutSteps);
     else
         automate(index, value);
+    showValueInTooltip(index);
+}
+
+void CommonEditor::followRhythmWithKit() {
+    // Only once the user has let go of the rhythm list and it has rested, so
+    // that a run of wheel notches or a drag asks for one kit, not one per step.
+    Control* rhythm = byTag[16];
+    if (!kitFollowPending || nowMs() < kitFollowAt || (rhythm && rhythm->isEditing()))
+        return;
+    kitFollowPending = false;
+    if (switchValue(19) > kSwitchOn)
+        automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
 }
 
 void CommonEditor::controlBeginEdit(Control* control) {

@@ -38,6 +38,7 @@ using BitmapPtr = boost::shared_ptr<Bitmap>;
 } // namespace bz::gui
 
 class BZDragLabel;
+class BZPlayingMarker;
 class CMemorySizeLabel;
 struct EditorPictures;
 class PluginAudioData;
@@ -51,17 +52,23 @@ class CommonEditor : public AEffEditor,
     static constexpr int kHeight = 600;
     static constexpr int kParamCount = 77;
 
-    // Loads the pictures and registers with `effect` (which then reports an
-    // editor to the host). Throws std::runtime_error when a picture is missing.
+    // Registers with `effect` (which then reports an editor to the host). The
+    // pictures are decoded when a window first opens.
     explicit CommonEditor(VstEffect* effect);
     ~CommonEditor() override;
 
-    // GUI thread.
+    // GUI thread. The window is 800 x 600 units of 1 or 2 pixels (see
+    // setHostScale and bz::gui::desktopScale).
     bool getRect(ERect** rect) override;
+    // The scale factor a host gives for its window (1.0, 2.0; 0: none, the
+    // desktop's setting decides). Takes effect at the next opening. GUI thread.
+    void setHostScale(float factor) { hostScale = factor; }
+    int getScale() const { return scale; }
     // Builds the controls in a child window of the host's window `ptr`.
     bool open(void* ptr) override;
     // Builds the controls without a window: for drawing off screen (tests,
-    // pictures of the editor). close() ends it as it ends a window.
+    // pictures of the editor). close() ends it as it ends a window. Throws
+    // std::runtime_error when a picture is missing.
     void openOffScreen();
     void close() override;
     bool isOpen() override;
@@ -102,11 +109,16 @@ class CommonEditor : public AEffEditor,
 
   private:
     void buildControls();
+    int chooseScale() const;
     void connectReports(bool connect);
     void applyPending();
-    void applyParameter(int index, float value, bool fromHost);
+    void applyParameter(int index, float value);
     void applyReports();
     void automate(int index, float value);
+    void automateLinked(int index, float value);
+    void showValueInTooltip(int index);
+    void refreshStatus();
+    void followRhythmWithKit();
     bool engineRunning() const;
     float switchValue(int tag) const;
     float plainValue(int index) const;
@@ -117,8 +129,8 @@ class CommonEditor : public AEffEditor,
     mutable std::recursive_mutex mutex;
     std::unique_ptr<bz::gui::Frame> frame;
 
-    // Pictures, loaded once.
-    std::unique_ptr<EditorPictures> pictures;
+    // Pictures, decoded at the first opening (shared by every editor).
+    boost::shared_ptr<const EditorPictures> pictures;
 
     // Controls while open (owned by the frame).
     std::array<bz::gui::Control*, 78> byTag{};
@@ -131,6 +143,8 @@ class CommonEditor : public AEffEditor,
     bz::gui::TextLabel* tempoLabel = nullptr;
     CMemorySizeLabel* memoryLabel = nullptr;
     bz::gui::VuMeter* meters[2] = {};
+    // Rhythms, variations, fills: the entry that plays.
+    BZPlayingMarker* playingMarkers[3] = {};
 
     // Texts that outlive the window (under the mutex).
     std::string memoryString = "0.0 MB";
@@ -149,5 +163,12 @@ class CommonEditor : public AEffEditor,
     std::atomic<bool> fillEnded{false};
 
     std::uint64_t lastHostIdle = 0;
+    float hostScale = 0.0f;
+    mutable int desktop = 0; // the desktop's scale once asked
+    int scale = 1;
+    ERect windowRect{0, 0, kHeight, kWidth};
+    // A linked kit change waiting for the rhythm list to rest.
+    bool kitFollowPending = false;
+    std::uint64_t kitFollowAt = 0;
     bool inIdle = false;
 };

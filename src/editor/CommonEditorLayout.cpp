@@ -1,6 +1,8 @@
 // The controls of the editor's window: place, picture, tag, tooltip.
+#include "audio/PluginAudioData.h"
 #include "editor/BZDragLabel.h"
 #include "editor/BZKickButton.h"
+#include "editor/BZPlayingMarker.h"
 #include "editor/CMemorySizeLabel.h"
 #include "editor/CVerticalSwitchEx.h"
 #include "editor/CommonEditor.h"
@@ -32,10 +34,18 @@ const char* const kMixerTips[] = {"Play", "Mute", "Solo", "Velocity", "Reverb", 
 
 constexpr int kBigKnobFrames = 100;
 constexpr int kSmallKnobFrames = 150;
+// Meters span 40 dB; they fall 24 dB per second.
+constexpr float kMeterFallPerSecond = 24.0f / 40.0f;
 
 // The rectangle of one frame of `bitmap` at left, top.
 Rect at(int left, int top, const BitmapPtr& bitmap, int frames = 1) {
     return Rect::fromSize(left, top, bitmap->width(), bitmap->frameHeight(frames));
+}
+
+// Every parameter at its default, for the value a control-click restores.
+const PluginAudioData& defaults() {
+    static const PluginAudioData data;
+    return data;
 }
 
 std::string integerText(float value) {
@@ -52,10 +62,20 @@ void CommonEditor::buildControls() {
 
     auto bind = [this](Control* control, int tag, const char* tip) {
         control->setTooltip(tip);
+        // Pictures overlap where they draw nothing: each answers where it draws.
+        if (const BitmapPtr& picture = control->background()) {
+            const Rect& r = control->rect();
+            control->setHitArea(picture->drawnBounds(r.height()).offset(r.left, r.top));
+        }
         byTag[tag] = control;
         int index = parameterOfTag(tag);
-        if (index >= 0)
+        if (index >= 0) {
             byParam[index] = control;
+            // Menus hold the entry's index, the others the normalised value.
+            control->setDefaultValue(dynamic_cast<OptionMenu*>(control)
+                                         ? static_cast<float>(defaults().getInt(index))
+                                         : defaults().getValue(index));
+        }
         return control;
     };
     auto knob = [&](int tag, int left, int top, bool big, const char* tip) {
@@ -116,7 +136,12 @@ void CommonEditor::buildControls() {
     variationDrag =
         f.add(std::make_unique<BZDragLabel>(at(125, 31, p.variations), p.variations, 0));
     fillDrag = f.add(std::make_unique<BZDragLabel>(at(206, 31, p.fills), p.fills, 1));
-    onOff(9, 166, 361, p.link, "Link");
+    // What plays, framed over the lists (they take no clicks).
+    playingMarkers[1] = f.add(
+        std::make_unique<BZPlayingMarker>(at(133, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    playingMarkers[2] = f.add(
+        std::make_unique<BZPlayingMarker>(at(213, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    onOff(9, 166, 361, p.link, "Fill follows variation");
     onOff(10, 663, 352, p.fill, "Fill");
 
     // Humanize, reverb, limiter.
@@ -134,16 +159,18 @@ void CommonEditor::buildControls() {
         auto* meter =
             f.add(std::make_unique<VuMeter>(at(670, 140 + 24 * side, p.vuOn), p.vuOn, p.vuOff, 48,
                                             VuMeter::Orientation::kHorizontal));
-        meter->setDecreaseStep(0.01f);
+        meter->setFallPerSecond(kMeterFallPerSecond);
         meter->setTooltip("Vu Meter");
         meters[side] = meter;
     }
 
     // Rhythm and kit.
     track(16, 5, 44, p.rhythm, 36, 526, 18, "Rhythm");
+    playingMarkers[0] = f.add(
+        std::make_unique<BZPlayingMarker>(at(5, 44, p.rhythm, 36), 18, 526.0 / 36, 3, 101));
     onOff(17, 113, 447, p.naturalProcessed, "Natural / Processed");
     track(18, 159, 434, p.kit, 6, 150, 14, "Instrument Setup");
-    onOff(19, 99, 543, p.link, "Link");
+    onOff(19, 99, 543, p.link, "Kit follows rhythm");
 
     // Texts.
     tempoRangeLabel = label(355, 411);

@@ -3,10 +3,18 @@
 #include <cstdint>
 #include <string>
 
-// "120 BPM": the first five characters of the tempo written with 17
-// significant digits, then " BPM". Any thread.
+// A figure in at most five characters where it fits: whole numbers as they
+// are ("120"), others rounded to the decimals that fit ("117.7", "0.953");
+// 119.999 gives "120.0". Any thread.
+std::string fiveCharacterFigure(double value);
+
+// "120 BPM": the tempo as a five-character figure, then " BPM". Any thread.
 std::string tempoText(double beatsPerMinute);
 
-// "117.7 MB": the first five characters of the size in mebibytes written with
-// 17 significant digits, then " MB". Any thread.
+// "117.7 MB": the size in mebibytes as a five-character figure, then " MB".
+// Any thread.
 std::string memoryText(std::int64_t bytes);
+
+// "117/200 38 MB": a kit loading, its key slots done of all, and the sample
+// memory so far in whole mebibytes. Any thread.
+std::string loadingText(int keysDone, int keySlots, std::int64_t bytes);

@@ -105,6 +105,10 @@ class KeyMap {
     // Set-up only (not while the audio thread uses the map).
     void addRule(const InputRule& rule, const OutputEntry& output);
 
+    // Makes the named states active before any message arrives. Set-up
+    // only. Throws std::length_error beyond kMaxStates state names.
+    void activate(const std::vector<std::string>& names) { activeStates |= intern(names); }
+
     // The deepest node for a message whose table slot is `status`: the
     // status node, then its data-1 child, then that one's data-2 child, as
     // far as they exist. Null when the slot is empty. Audio thread.

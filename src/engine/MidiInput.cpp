@@ -57,6 +57,8 @@ void MidiInput::buildDrumKitMap(KeyMap& map) {
         output.status = kControlChange;
         map.addRule(rule, output);
     }
+    // The hi-hat pads sound before the foot controller first moves.
+    map.activate({"PedalOff"});
 }
 
 KeyMap& MidiInput::currentMap() {

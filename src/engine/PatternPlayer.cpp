@@ -37,13 +37,6 @@ double wrapPhase(double position, double length) {
     return phase;
 }
 
-// A sample offset from a beat distance; distances here span about a block.
-int toSamples(double samples) {
-    if (!(std::fabs(samples) < 1.0e9))
-        return 0;
-    return static_cast<int>(samples);
-}
-
 } // namespace
 
 PatternPlayer::PatternPlayer(Host& host, AudioData& params, const std::vector<Rhythm>& rhythms,
@@ -75,6 +68,16 @@ PatternPlayer::Current PatternPlayer::resolve() const {
     if (pattern < current.group->patterns.size())
         current.pattern = &current.group->patterns[pattern];
     return current;
+}
+
+bool PatternPlayer::getPlaying(Playing& out) const {
+    const std::uint32_t word = selection.load(std::memory_order_relaxed);
+    if (word == kNoSelection)
+        return false;
+    out.rhythm = static_cast<int>(word >> 17);
+    out.fill = (word & kFillBit) != 0;
+    out.pattern = static_cast<int>(word & (kFillBit - 1));
+    return true;
 }
 
 const Pattern* PatternPlayer::getCurrentPattern() const {
@@ -131,15 +134,76 @@ double PatternPlayer::patternLengthOf(const Current& current, double barLength) 
     return current.pattern->length;
 }
 
+void PatternPlayer::alignToHostBars(const MusicalPosition& position, double barLength,
+                                    double epsilon) {
+    // The host's bar lines lead when its meter is the rhythm's (or unknown).
+    if (!position.hasPpq || !position.hasBarStart || !std::isfinite(position.barStart))
+        return;
+    if (position.hasSignature && std::fabs(position.barLength - barLength) > 1e-9)
+        return;
+    double shift = wrapPhase(position.barStart - origin, barLength);
+    if (shift > barLength * 0.5)
+        shift -= barLength;
+    // A difference of less than a 64th note is the host's rounding of its
+    // bar start, not a new grid: following it would make the hits jitter.
+    if (std::fabs(shift) > std::max(epsilon, 1.0 / 64.0))
+        origin += shift;
+}
+
+void PatternPlayer::playHits(const Current& current, double patternOrigin, double from, double to,
+                             bool fromIncluded, const BlockGrid& grid) {
+    if (current.pattern == nullptr || !(to > from))
+        return;
+    const double length = patternLengthOf(current, barLengthOf(current.group));
+    const float humanize = params.getValue(kHumanize);
+    const bool sideStick = params.getInt(kSnareSideStick) == 1;
+    const float rate = host.sampleRate();
+    // Whether a hit at t lies after the window's start.
+    auto after = [&](double t) { return fromIncluded ? t >= from - grid.epsilon : t > from; };
+    for (const Event& event : current.pattern->events) {
+        // The event's first repetition in the window: origin + beat + k * length
+        // for the smallest whole k after `from`. The same k always gives the
+        // same t, so a hit on a block boundary falls into exactly one block.
+        const double base = patternOrigin + event.beat;
+        double k = std::floor((from - base) / length);
+        if (!std::isfinite(k))
+            continue;
+        if (!after(base + k * length))
+            k += 1.0;
+        else if (after(base + (k - 1.0) * length))
+            k -= 1.0;
+        const double t = base + k * length;
+        if (!after(t) || t > to)
+            continue;
+        const double samples =
+            std::clamp((t - grid.start) * grid.samplesPerBeat, 0.0, static_cast<double>(grid.frames));
+        int offset = static_cast<int>(std::llround(samples));
+        const int shift = humanizer.offset(humanize, rate);
+        if (shift >= 0 || -shift < offset)
+            offset += shift;
+        const int note = (sideStick && event.note == 38) ? 37 : event.note;
+        host.noteOn(0, note, event.velocity, offset);
+    }
+}
+
 void PatternPlayer::playPattern(int frames) {
     if (!host.isRunning()) {
         counter = 0;
+        clock.reset();
+        wasHostPlaying = host.isHostPlaying();
+        beatPosition.store(-1.0, std::memory_order_relaxed);
         return;
     }
     if (frames <= 0)
         return;
 
     const bool hostPlaying = host.isHostPlaying();
+    // The host starting its transport restarts the rhythm at its position.
+    if (hostPlaying && !wasHostPlaying) {
+        counter = 0;
+        clock.reset();
+    }
+    wasHostPlaying = hostPlaying;
     bool skipFirstBlock = hostPlaying && counter == 0;
 
     const float rate = host.sampleRate();
@@ -149,49 +213,71 @@ void PatternPlayer::playPattern(int frames) {
         return;
     }
 
-    // Positions in beats of this block's first sample and of the next
-    // block's. The next block computes its start with the same expression,
-    // so the windows (start, end] of consecutive blocks meet exactly: no hit
-    // is played twice or lost at a block boundary, however coarse the
-    // single-precision clock has become.
     const double beatsPerSecond = bpm / 60.0;
-    auto positionAt = [&](std::int64_t count, double hostSamples) {
-        return hostPlaying ? (hostSamples / rate) * beatsPerSecond
-                           : static_cast<double>(static_cast<float>(count) / rate) * beatsPerSecond;
-    };
-    const double hostSamples = hostPlaying ? host.hostSamplePosition() : 0.0;
-    const double position = positionAt(counter, hostSamples);
-    const double endPosition = positionAt(counter + frames, hostSamples + frames);
-    const double span = endPosition - position;
+    const MusicalPosition musical = hostPlaying ? host.hostMusicalPosition() : MusicalPosition{};
+    BeatClock::Input input;
+    input.beatsPerSample = beatsPerSecond / rate;
+    input.frames = frames;
+    input.hostPlaying = hostPlaying;
+    input.hostSamples = hostPlaying ? host.hostSamplePosition() : 0.0;
+    input.hasPpq = musical.hasPpq && std::isfinite(musical.ppq);
+    input.ppq = musical.ppq;
+    const BeatClock::Span span = clock.advance(input, counter);
 
     Current current = resolve();
     const double barLength = barLengthOf(current.group);
-    const double blockLength =
-        static_cast<double>(static_cast<float>(frames) / rate) * beatsPerSecond;
-    const double samplesPerBeat = static_cast<double>(rate * 60.0f) / bpm;
-    const Reach reaches{(beatsPerSecond / rate) * 0.5};
+    const BlockGrid grid{span.start, 60.0 * rate / bpm, input.beatsPerSample * 0.5, frames};
+    const Reach reaches{grid.epsilon};
     const double fillDeadline = barLength - 0.25 * beatsPerSecond;
-    double patternLength = patternLengthOf(current, barLength);
-    double phase = wrapPhase(position, patternLength);
-    double endPhase = wrapPhase(endPosition, patternLength);
 
-    auto reselect = [&] {
-        current = resolve();
-        patternLength = patternLengthOf(current, barLength);
-        phase = wrapPhase(position, patternLength);
-        endPhase = wrapPhase(endPosition, patternLength);
-    };
+    if (span.fresh) {
+        // A start or a jump: bars count from the host's origin, or from its
+        // bar start when the host's meter is not the rhythm's.
+        origin = 0.0;
+        if (input.hasPpq && musical.hasBarStart && musical.hasSignature &&
+            std::fabs(musical.barLength - barLength) > 1e-9 && std::isfinite(musical.barStart))
+            origin = musical.barStart;
+    }
+    if (input.hasPpq)
+        alignToHostBars(musical, barLength, grid.epsilon);
+    // For the editor's bar/beat display: beats since the first bar line.
+    beatPosition.store(std::max(0.0, span.start - origin), std::memory_order_relaxed);
+    barBeats.store(barLength, std::memory_order_relaxed);
 
     const int requestedRhythm = params.getInt(kRhythm);
     const int requestedSubRhythm = params.getInt(kSubRhythm);
 
     // A whole beat within the block, or a block starting on one.
-    if (reaches(phase, std::ceil(phase) - blockLength))
+    const double fromOrigin = span.start - origin;
+    if (reaches(fromOrigin, std::ceil(fromOrigin) - (span.end - span.start)))
         skipFirstBlock = false;
 
-    // The block holds a bar end when one lies in (start, end].
-    const double inBar = wrapPhase(position, barLength);
-    const bool holdsBarEnd = span >= barLength || wrapPhase(endPosition, barLength) < inBar;
+    // The first bar line after the window's start: origin + k * bar length
+    // for the smallest such whole k, computed the same way in every block.
+    double bar = std::floor((span.windowStart - origin) / barLength) + 1.0;
+    if (origin + bar * barLength <= span.windowStart)
+        bar += 1.0;
+    else if (origin + (bar - 1.0) * barLength > span.windowStart)
+        bar -= 1.0;
+    const double barLine = origin + bar * barLength;
+    const bool holdsBarEnd = barLine <= span.end;
+    const double inBar = wrapPhase(span.start - origin, barLength);
+
+    // What played before a switch in this block, and where it switched.
+    const Current before = current;
+    const double beforeOrigin = origin;
+    double switchAt = span.windowStart;
+    auto switched = [&](double at, bool atBarLine) {
+        current = resolve();
+        switchAt = at;
+        // A rhythm in another meter starts its own bar 1 at the bar line.
+        const double newBar = barLengthOf(current.group);
+        if (atBarLine && std::fabs(newBar - barLength) > 1e-9) {
+            origin = at;
+            if (input.hasPpq)
+                alignToHostBars(musical, newBar, grid.epsilon);
+        }
+    };
 
     // Rhythm and variation changes wait for the block that holds a bar end.
     if (holdsBarEnd && (requestedRhythm != appliedRhythm ||
@@ -200,52 +286,37 @@ void PatternPlayer::playPattern(int frames) {
         appliedSubRhythm = requestedSubRhythm;
         returnToRhythm = false;
         selectPattern(true);
-        reselect();
+        switched(barLine, true);
     }
 
     if (params.getInt(kFill) == 1 || fillDeferred) {
         params.setValue(kFill, 0.0f);
-        if (reaches(inBar, fillDeadline) && inBar < barLength && !fillDeferred) {
-            fillDeferred = true; // too late in this bar: the next bar is the fill
-        } else if (holdsBarEnd) {
+        if (holdsBarEnd) {
+            // The fill is the bar that starts at this bar line.
             fillDeferred = false;
             if (selectPattern(false)) {
                 returnToRhythm = true;
-                reselect();
+                switched(barLine, true);
             }
+        } else if (reaches(inBar, fillDeadline) && inBar < barLength && !fillDeferred) {
+            fillDeferred = true; // too late in this bar: the next bar is the fill
         } else if (!fillDeferred) {
             if (selectPattern(false)) {
                 returnToRhythm = true;
-                reselect();
+                switched(span.windowStart, false);
             }
         }
     }
 
-    if (!skipFirstBlock && current.pattern != nullptr && span > 0.0) {
-        const float humanize = params.getValue(kHumanize);
-        const bool sideStick = params.getInt(kSnareSideStick) == 1;
-        // Each event is tested once per block, so a pattern shorter than the
-        // block plays each event at most once.
-        const bool wholePattern = span >= patternLength;
-        const bool wraps = endPhase < phase;
-        for (const Event& event : current.pattern->events) {
-            const double t = event.beat;
-            double distance; // beats from the block's start
-            if (counter == 0 && std::fabs(t - phase) < reaches.epsilon) {
-                distance = std::max(0.0, t - phase); // on the very first block's start
-            } else if (t > phase && (wholePattern || wraps || t <= endPhase)) {
-                distance = t - phase;
-            } else if ((wholePattern || wraps) && t <= phase && (wholePattern || t <= endPhase)) {
-                distance = t + patternLength - phase;
-            } else {
-                continue;
-            }
-            int offset = toSamples(distance * samplesPerBeat);
-            const int shift = humanizer.offset(humanize, rate);
-            if (shift >= 0 || -shift < offset)
-                offset += shift;
-            const int note = (sideStick && event.note == 38) ? 37 : event.note;
-            host.noteOn(0, note, event.velocity, offset);
+    if (!skipFirstBlock) {
+        const bool same = before.pattern == current.pattern && beforeOrigin == origin;
+        if (switchAt > span.windowStart && !same) {
+            // The old pattern up to the bar line, the new one from it.
+            const double split = switchAt - grid.epsilon;
+            playHits(before, beforeOrigin, span.windowStart, split, span.fresh, grid);
+            playHits(current, origin, split, span.end, false, grid);
+        } else {
+            playHits(current, origin, span.windowStart, span.end, span.fresh, grid);
         }
     }
 

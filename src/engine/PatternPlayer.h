@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/BeatClock.h"
 #include "engine/Humanizer.h"
 #include "kit/Rhythm.h"
 
@@ -16,6 +17,17 @@ class AudioData;
 
 class PatternPlayer {
   public:
+    // The host's musical position for the coming block, as far as it gives
+    // one the player may use.
+    struct MusicalPosition {
+        bool hasPpq = false; // quarter notes since the host's origin
+        double ppq = 0.0;
+        bool hasBarStart = false; // the quarter-note position of the bar's start
+        double barStart = 0.0;
+        bool hasSignature = false;
+        double barLength = 4.0; // quarter notes per bar of the host's meter
+    };
+
     // What the player needs from the engine that owns it.
     class Host {
       public:
@@ -26,6 +38,8 @@ class PatternPlayer {
         virtual double tempoInUse() = 0;
         virtual bool isHostPlaying() const = 0;
         virtual double hostSamplePosition() const = 0;
+        // Without one the position follows the host's samples at the tempo.
+        virtual MusicalPosition hostMusicalPosition() const { return {}; }
         virtual float sampleRate() const = 0;
         virtual void noteOn(int channel, int note, int velocity, int offset) = 0;
         // A fill stopped being the current pattern (the editor's fill-end event).
@@ -69,6 +83,19 @@ class PatternPlayer {
     const Pattern* getCurrentPattern() const;
     const PatternGroup* getCurrentGroup() const;
 
+    // What plays now, for the editor (which shows a change waiting for the
+    // bar end apart from what plays). False when nothing is selected. Any thread.
+    struct Playing {
+        int rhythm = 0;
+        bool fill = false;
+        int pattern = 0;
+    };
+    bool getPlaying(Playing& out) const;
+    // Position of the last block's start in beats (quarter notes) since the
+    // rhythm started, and the bar length in beats; -1 while stopped. Any thread.
+    double getBeatPosition() const { return beatPosition.load(std::memory_order_relaxed); }
+    double getBarBeats() const { return barBeats.load(std::memory_order_relaxed); }
+
     // State, for the engine and tests. Any thread for the first; the others
     // audio thread.
     bool isFillPlaying() const { return fillPlaying.load(std::memory_order_relaxed); }
@@ -82,6 +109,14 @@ class PatternPlayer {
         const Pattern* pattern = nullptr;
     };
 
+    // What one block needs to place hits.
+    struct BlockGrid {
+        double start;          // beats at the block's first sample
+        double samplesPerBeat;
+        double epsilon;        // half a sample in beats
+        int frames;
+    };
+
     static constexpr std::uint32_t kNoSelection = 0xFFFFFFFFu;
 
     Current resolve() const;
@@ -89,6 +124,9 @@ class PatternPlayer {
     bool hasFills() const;
     static double barLengthOf(const PatternGroup* group);
     static double patternLengthOf(const Current& current, double barLength);
+    void alignToHostBars(const MusicalPosition& position, double barLength, double epsilon);
+    void playHits(const Current& current, double origin, double from, double to,
+                  bool fromIncluded, const BlockGrid& grid);
 
     Host& host;
     AudioData& params;
@@ -101,10 +139,17 @@ class PatternPlayer {
     // that a selection made on another thread is never seen half done.
     std::atomic<std::uint32_t> selection{kNoSelection};
     std::atomic<bool> fillPlaying{false};
+    std::atomic<double> beatPosition{-1.0};
+    std::atomic<double> barBeats{4.0};
 
     // Audio thread only. The counter is 64-bit so that it cannot overflow
     // in a long session.
     std::int64_t counter = 0;
+    BeatClock clock;
+    bool wasHostPlaying = false;
+    // The beat position where the current rhythm's bars and patterns start
+    // counting: bar lines lie at origin + k * bar length.
+    double origin = 0.0;
     bool returnToRhythm = false;
     bool fillDeferred = false;
     int appliedRhythm = -1;

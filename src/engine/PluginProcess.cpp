@@ -7,6 +7,7 @@
 #include "data/SoxrLibrary.h"
 #include "data/Thread.h"
 #include "engine/DenormalGuard.h"
+#include "engine/StartupNotices.h"
 #include "kit/RhythmCatalogue.h"
 #include "kit/RhythmLoader.h"
 #include "kit/SetupDataLocal.h"
@@ -34,7 +35,7 @@ constexpr int kButtonVelocity = 100;
 } // namespace
 
 PluginProcess::PluginProcess() {
-    const std::string dataFolder = bz::readDataFolder();
+    const std::string dataFolder = startupDataFolder();
     // Without the library, samples at another rate load unconverted.
     bz::SoxrLibrary::load(dataFolder);
 
@@ -43,9 +44,12 @@ PluginProcess::PluginProcess() {
     master.reset(new audio::MasterSection(*audioData));
     voices.reset(new audio::VoicePlayer(kitLookup, *mixer));
 
-    bz::loadRhythms(rhythms, dataFolder);
-    if (rhythms.empty() || rhythms.front().variations.patterns.empty())
-        throw std::out_of_range("invalid vector<T> subscript");
+    // A rhythm whose file cannot be read stays in its place and plays nothing.
+    const std::vector<std::string> problems = bz::loadRhythms(rhythms, dataFolder);
+    if (problems.size() == rhythms.size())
+        startupFailure(bz::noRhythmNotice(dataFolder));
+    if (!problems.empty())
+        bz::platform::showMessageBox("Error", bz::rhythmNotice(problems));
     patterns.reset(new audio::PatternPlayer(*this, *audioData, rhythms));
 
     buildLoader(bz::platform::joinPath(dataFolder, "data/SetupData.xml"));
@@ -60,12 +64,30 @@ void PluginProcess::buildLoader(const std::string& setupPath) {
         loaderThread.reset(new bz::Thread());
         loaderThread->start(boost::bind(&bz::DataLoad::run, loader));
     } catch (const std::exception& e) {
-        bz::platform::showMessageBox("Error", e.what());
+        bz::platform::showMessageBox("Error", bz::setupNotice(setupPath, e.what()));
         shutDownLoader();
         throw;
     }
     loader->getSetupData().getSyncPointers(keySync, keyMutex, keyCondition);
     kitLookup.setLoader(loader);
+}
+
+std::string PluginProcess::startupDataFolder() {
+    std::string folder;
+    try {
+        folder = bz::readDataFolder();
+    } catch (const std::exception& e) {
+        startupFailure(bz::configNotice(e));
+    }
+    const std::string problem = bz::dataFolderProblem(folder);
+    if (!problem.empty())
+        startupFailure(problem);
+    return folder;
+}
+
+void PluginProcess::startupFailure(const std::string& text) {
+    bz::platform::showMessageBox("Error", text);
+    throw std::runtime_error(text);
 }
 
 PluginProcess::~PluginProcess() {
@@ -104,6 +126,19 @@ void PluginProcess::setHostTime(double tempo, bool playing, double samplePositio
     hostTempo.store(tempo, std::memory_order_relaxed);
     hostPlaying.store(playing, std::memory_order_relaxed);
     hostPosition.store(samplePosition, std::memory_order_relaxed);
+    hostMusical = audio::PatternPlayer::MusicalPosition{};
+}
+
+void PluginProcess::setHostMusicalPosition(const audio::PatternPlayer::MusicalPosition& position) {
+    hostMusical = position;
+}
+
+audio::PatternPlayer::MusicalPosition PluginProcess::hostMusicalPosition() const {
+    // At the internal tempo the host's quarter notes are not the rhythm's:
+    // the position then follows the host's samples.
+    if (audioData->getInt(audio::kInternalBpm) != 0)
+        return {};
+    return hostMusical;
 }
 
 double PluginProcess::getHostTempo() const {
@@ -120,6 +155,8 @@ double PluginProcess::getHostSamplePosition() const {
 
 void PluginProcess::setParameter(int index, float value) {
     if (index < 0 || index >= audio::kParamCount)
+        return;
+    if (!momentary.accept(index, value))
         return;
     audioData->setValue(index, value);
     switch (index) {

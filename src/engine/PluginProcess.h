@@ -11,6 +11,7 @@
 #include "engine/LoaderKitLookup.h"
 #include "engine/MasterSection.h"
 #include "engine/MidiInput.h"
+#include "engine/MomentaryEdges.h"
 #include "engine/Mixer.h"
 #include "engine/PatternPlayer.h"
 #include "engine/Transport.h"
@@ -44,9 +45,11 @@ class PluginProcess : public bz::audio::AudioProcess,
     // "Gretsch Renown Maple Processed" in the kit-name table.
     static constexpr int kDefaultKit = 6;
 
-    // Builds the engine and starts the kit loader; shows "Error" and
-    // rethrows when the loader cannot be created. Raises when the data
-    // folder holds no usable rhythm. Host's thread.
+    // Builds the engine and starts the kit loader. A configuration file,
+    // data folder or kit description that cannot be used, or a data folder
+    // without any readable rhythm, shows "Error" naming it and raises.
+    // Rhythm files that cannot be read are named in one "Error" notice and
+    // play nothing. Host's thread.
     PluginProcess();
     // Stops and joins the loader thread before anything it shares goes.
     // Host's thread.
@@ -67,6 +70,10 @@ class PluginProcess : public bz::audio::AudioProcess,
     // whether it plays (transport running with a valid musical position),
     // and its position in samples. Audio thread.
     void setHostTime(double tempo, bool playing, double samplePosition);
+    // The host's musical position for the next block, whatever of it the
+    // host gives: quarter-note position, bar start (in quarter notes) and
+    // time signature. Call after `setHostTime`. Audio thread.
+    void setHostMusicalPosition(const bz::audio::PatternPlayer::MusicalPosition& position);
     double getHostTempo() const;          // any thread
     bool isHostPlaying() const override;  // any thread
     double getHostSamplePosition() const; // any thread
@@ -74,7 +81,9 @@ class PluginProcess : public bz::audio::AudioProcess,
     // Stores a normalised value and applies its side effects: a kit request
     // for "Instrument" and "Natural / Processed"; for "Rhythm" and "Sub
     // Rhythm" the pattern choice, handed to the audio thread in call order.
-    // Indices outside the set are ignored. Any thread.
+    // Indices outside the set are ignored. A momentary button set Active
+    // again while the last value set was Active is not a new press and is
+    // not stored. Any thread.
     void setParameter(int index, float value);
 
     // One short MIDI message for the next block, at sample offset
@@ -130,11 +139,15 @@ class PluginProcess : public bz::audio::AudioProcess,
   private:
     // Pattern player and MIDI input callbacks.
     double hostSamplePosition() const override { return getHostSamplePosition(); }
+    bz::audio::PatternPlayer::MusicalPosition hostMusicalPosition() const override;
     float sampleRate() const override { return getSampleRate(); }
     void onFillEnded() override;
     void onSustainChanged(bool down) override { setSustainPedal(down); }
 
     void buildLoader(const std::string& setupPath);
+    // The data folder, checked; a problem shows "Error" and raises.
+    static std::string startupDataFolder();
+    [[noreturn]] static void startupFailure(const std::string& text);
     void shutDownLoader();
     void requestDefaultKit();
     void applySelections();
@@ -165,11 +178,14 @@ class PluginProcess : public bz::audio::AudioProcess,
     std::atomic<bool> kitNotRequested{true};
     bz::audio::ListenerSlot listener;
 
+    bz::audio::MomentaryEdges momentary;
     bz::audio::Transport transport;
     std::atomic<bool> running{false};
     std::atomic<double> hostTempo{0.0};
     std::atomic<bool> hostPlaying{false};
     std::atomic<double> hostPosition{0.0};
+    // Written and read on the audio thread only.
+    bz::audio::PatternPlayer::MusicalPosition hostMusical;
     double lastReportedTempo = -1.0;
     float appliedRate = 44100.0f;
 

@@ -16,6 +16,7 @@ public:
     // Pixels of vertical drag for the full range.
     void setDragRange(int pixels) { dragRange_ = pixels > 0 ? pixels : 1; }
 
+    bool showsTooltipWhileDragged() const override { return true; }
     void draw(DrawContext& context) override;
     MouseResult onMouseDown(Point where, Buttons buttons) override;
     MouseResult onMouseMoved(Point where, Buttons buttons) override;

@@ -16,11 +16,26 @@ const EmbeddedAsset* Assets::find(const std::string& name) {
     return nullptr;
 }
 
-BitmapPtr Assets::loadBitmap(const std::string& name) {
-    const EmbeddedAsset* asset = find(name);
+BitmapPtr Assets::loadBitmap(const std::string& name, int scale) {
+    std::string wanted = name;
+    if (scale >= 2) {
+        auto dot = name.rfind('.');
+        wanted = name.substr(0, dot) + "@2x" + (dot == std::string::npos ? "" : name.substr(dot));
+    }
+    const EmbeddedAsset* asset = find(wanted);
     if (!asset)
-        throw std::runtime_error("No built-in picture named " + name);
-    return Bitmap::fromPng(asset->data, asset->size, name);
+        throw std::runtime_error("No built-in picture named " + wanted);
+    BitmapPtr bitmap = Bitmap::fromPng(asset->data, asset->size, wanted, scale >= 2 ? 2 : 1);
+    // A strip too tall for one image comes in parts: "X@2x-1.png", ...
+    const std::string stem = wanted.substr(0, wanted.rfind('.'));
+    for (int part = 1;; ++part) {
+        std::string partName = stem + "-" + std::to_string(part) + ".png";
+        const EmbeddedAsset* more = find(partName);
+        if (!more)
+            break;
+        bitmap->appendPng(more->data, more->size, partName);
+    }
+    return bitmap;
 }
 
 std::vector<std::string> Assets::names() {

@@ -20,9 +20,10 @@ class Assets {
 public:
     // The embedded file `name`, or null. Any thread.
     static const EmbeddedAsset* find(const std::string& name);
-    // Decodes `name`; throws std::runtime_error when it is missing or broken.
-    // Any thread.
-    static BitmapPtr loadBitmap(const std::string& name);
+    // Decodes `name`; at `scale` 2 its "@2x" twin ("BigKnob@2x.png"), drawn
+    // for high-density screens. Throws std::runtime_error when it is missing
+    // or broken. Any thread.
+    static BitmapPtr loadBitmap(const std::string& name, int scale = 1);
     static std::vector<std::string> names();
 };
 

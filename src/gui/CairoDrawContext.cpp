@@ -63,7 +63,9 @@ void CairoDrawContext::drawBitmap(const Bitmap& bitmap, const Rect& dest, Point 
     cairo_save(cr_);
     cairo_rectangle(cr_, dest.left, dest.top, dest.width(), dest.height());
     cairo_clip(cr_);
-    cairo_set_source_surface(cr_, bitmap.surface(), dest.left - source.x, dest.top - source.y);
+    int partTop = 0;
+    cairo_surface_t* part = bitmap.surfaceAt(source.y, partTop);
+    cairo_set_source_surface(cr_, part, dest.left - source.x, dest.top - (source.y - partTop));
     cairo_paint(cr_);
     cairo_restore(cr_);
 }

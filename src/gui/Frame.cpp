@@ -54,7 +54,7 @@ Frame::~Frame() {
 
 void Frame::open(void* parent) {
     close();
-    backBuffer_ = std::make_unique<Surface>(rect().width(), rect().height());
+    backBuffer_ = std::make_unique<Surface>(rect().width(), rect().height(), scale_);
     window_ = createPlatformWindow(parent, rect(), *this);
     invalidRect(rect());
 }
@@ -179,6 +179,7 @@ void Frame::mouseDown(Point where, Buttons buttons) {
     // Never start a second gesture before the first has ended.
     if (capture_)
         return;
+    pointer_ = where;
     View* target = hitTest(where);
     if (!target)
         return;
@@ -192,6 +193,14 @@ void Frame::mouseMoved(Point where, Buttons buttons) {
     pointer_ = where;
     if (capture_) {
         capture_->onMouseMoved(where, buttons);
+        // The value follows the pointer while a knob turns.
+        if (tooltipsEnabled_ && capture_ && capture_->showsTooltipWhileDragged() &&
+            !capture_->tooltip().empty()) {
+            if (tooltip_.isVisible())
+                invalidRect(tooltip_.rect());
+            tooltip_.show(capture_->tooltip(), pointer_, rect());
+            invalidRect(tooltip_.rect());
+        }
         return;
     }
     View* target = hitTest(where);
@@ -206,6 +215,13 @@ void Frame::mouseUp(Point where, Buttons buttons) {
     if (target)
         target->onMouseUp(where, buttons);
     mouseMoved(where, buttons & ~(kLButton | kMButton | kRButton));
+}
+
+void Frame::endGesture() {
+    View* target = capture_;
+    capture_ = nullptr;
+    if (target)
+        target->onMouseUp(pointer_, 0);
 }
 
 void Frame::wheel(Point where, float distance, Buttons buttons) {

@@ -34,6 +34,9 @@ public:
     // Creates the child window inside the host's window `parent` (an X11
     // Window id on Linux). Throws std::runtime_error when that fails. GUI thread.
     void open(void* parent);
+    // Pixels per unit of the window opened next (2 on high-density screens).
+    void setScale(int scale) { scale_ = scale > 1 ? scale : 1; }
+    int scale() const { return scale_; }
     void close();
     bool isOpen() const { return window_ != nullptr; }
     PlatformWindow* platformWindow() const { return window_.get(); }
@@ -49,6 +52,9 @@ public:
     void mouseUp(Point where, Buttons buttons);
     void wheel(Point where, float distance, Buttons buttons);
     void mouseExited(Point where, Buttons buttons);
+    // Ends a mouse gesture in progress as if the button were released where
+    // the pointer was last seen (the window is closing under it).
+    void endGesture();
 
     // Drags the file `path` out of the window (see PlatformWindow::dragFile);
     // the mouse gesture that started it ends with it. Without a window, or
@@ -80,7 +86,9 @@ public:
     // Taken while views are drawn and timers fire, so that another thread may
     // change controls under the same mutex. Null: no lock.
     void setDrawMutex(std::recursive_mutex* mutex) { drawMutex_ = mutex; }
-    // Replaces the clock used for tooltips (tests).
+    // The frame's clock: milliseconds, steady.
+    TimeMs now() const { return clock_(); }
+    // Replaces the clock used for tooltips and meters (tests).
     void setClock(std::function<TimeMs()> clock) { clock_ = std::move(clock); }
 
     // Clears every reference the frame holds to `view` (it is being removed).
@@ -101,6 +109,7 @@ private:
     }
     void platformExpose(const Rect& area) override { invalidRect(area); }
     void platformTimer() override { idle(); }
+    int platformScale() const override { return scale_; }
 
     View* hitTest(Point where);
     void setHover(View* view, Point where, Buttons buttons);
@@ -108,6 +117,7 @@ private:
 
     std::unique_ptr<PlatformWindow> window_;
     std::unique_ptr<Surface> backBuffer_;
+    int scale_ = 1;
     std::vector<Rect> pending_;
     View* capture_ = nullptr;
     View* hover_ = nullptr;

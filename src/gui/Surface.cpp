@@ -7,19 +7,20 @@
 
 namespace bz::gui {
 
-Surface::Surface(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), width_(width),
-      height_(height) {
+Surface::Surface(int width, int height, int scale)
+    : surface_(nullptr), width_(width), height_(height), scale_(scale > 1 ? scale : 1) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale_, height * scale_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         throw std::runtime_error("Cannot create an off-screen picture");
     }
+    cairo_surface_set_device_scale(surface_, scale_, scale_);
 }
 
 Surface::~Surface() { cairo_surface_destroy(surface_); }
 
 Color Surface::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ * scale_ || y >= height_ * scale_)
         return {0, 0, 0, 0};
     cairo_surface_flush(surface_);
     const unsigned char* row =

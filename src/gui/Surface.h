@@ -17,14 +17,18 @@ namespace bz::gui {
 
 class Surface {
 public:
-    Surface(int width, int height); // transparent black
+    // Transparent black, `width` x `height` units of `scale` x `scale` pixels
+    // each (2 on high-density screens); drawing is in units.
+    Surface(int width, int height, int scale = 1);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Colour of one pixel (not premultiplied); transparent outside.
+    int scale() const { return scale_; }
+    // Colour of one pixel (not premultiplied; pixels, not units); transparent
+    // outside.
     Color pixel(int x, int y) const;
     // Writes a PNG file; false when it cannot be written.
     bool writePng(const std::string& path) const;
@@ -43,6 +47,7 @@ private:
 #endif
     int width_;
     int height_;
+    int scale_;
 };
 
 } // namespace bz::gui

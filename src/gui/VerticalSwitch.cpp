@@ -43,6 +43,10 @@ MouseResult VerticalSwitch::onMouseMoved(Point where, Buttons buttons) {
     return MouseResult::kHandled;
 }
 
+bool VerticalSwitch::onWheel(Point where, float distance, Buttons buttons) {
+    return Control::onWheel(where, -distance, buttons);
+}
+
 MouseResult VerticalSwitch::onMouseUp(Point, Buttons) {
     endEdit();
     return MouseResult::kHandled;

@@ -17,6 +17,9 @@ public:
     MouseResult onMouseDown(Point where, Buttons buttons) override;
     MouseResult onMouseMoved(Point where, Buttons buttons) override;
     MouseResult onMouseUp(Point where, Buttons buttons) override;
+    // The list reads downward: the wheel turned up (a positive distance)
+    // goes to the entry above.
+    bool onWheel(Point where, float distance, Buttons buttons) override;
 
 protected:
     // Sets the value for position `position` (limited to the range) and tells

@@ -15,6 +15,8 @@ void View::setRect(const Rect& rect) {
     // Both the old and the new place need drawing.
     if (Frame* f = frame())
         f->invalidRect(rect_);
+    if (!hitArea_.isEmpty())
+        hitArea_ = hitArea_.offset(rect.left - rect_.left, rect.top - rect_.top);
     rect_ = rect;
     invalid();
 }
@@ -33,7 +35,7 @@ void View::onMouseEntered(Point, Buttons) {}
 void View::onMouseExited(Point, Buttons) {}
 
 View* View::viewAt(Point where) {
-    return visible_ && mouseEnabled_ && rect_.contains(where) ? this : nullptr;
+    return visible_ && mouseEnabled_ && hitArea().contains(where) ? this : nullptr;
 }
 
 void View::setBackground(const BitmapPtr& bitmap) {

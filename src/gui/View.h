@@ -54,6 +54,12 @@ public:
     virtual void onMouseEntered(Point where, Buttons buttons);
     virtual void onMouseExited(Point where, Buttons buttons);
 
+    // Where the view answers the mouse; its rectangle unless set (a picture
+    // that draws on part of its rectangle answers only there). Frame
+    // coordinates; an empty area means the whole rectangle.
+    void setHitArea(const Rect& area) { hitArea_ = area; }
+    Rect hitArea() const { return hitArea_.isEmpty() ? rect_ : hitArea_; }
+
     // The deepest visible, mouse-enabled view under `where`, or null.
     virtual View* viewAt(Point where);
 
@@ -61,6 +67,9 @@ public:
     const BitmapPtr& background() const { return background_; }
 
     void setTooltip(const std::string& text) { tooltip_ = text; }
+    // A view whose tooltip tells its value keeps it shown while the user
+    // drags it (knobs); others hide their tooltip during a gesture.
+    virtual bool showsTooltipWhileDragged() const { return false; }
     const std::string& tooltip() const { return tooltip_; }
 
     void setVisible(bool visible);
@@ -86,6 +95,7 @@ protected:
 
 private:
     Rect rect_;
+    Rect hitArea_;
     BitmapPtr background_;
     std::string tooltip_;
     ViewContainer* parent_ = nullptr;

@@ -1,6 +1,8 @@
 #include "gui/VuMeter.h"
 
 #include "gui/DrawContext.h"
+#include "gui/Frame.h"
+#include "gui/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,12 @@ VuMeter::VuMeter(const Rect& rect, const BitmapPtr& onBitmap, const BitmapPtr& o
 
 void VuMeter::draw(DrawContext& context) {
     float target = normalizedValue();
-    float next = std::max(shown_ - decreaseStep_, target);
+    TimeMs now = frame() ? frame()->now() : nowMs();
+    float elapsed = lastDrawMs_ != 0 && now > lastDrawMs_
+                        ? static_cast<float>(now - lastDrawMs_) / 1000.0f
+                        : 0.0f;
+    lastDrawMs_ = now;
+    float next = std::max(shown_ - fallPerSecond_ * elapsed, target);
     shown_ = next;
     float lit = std::floor(next * segments_ + 0.5f) / segments_;
     const Rect& r = rect();

@@ -1,8 +1,11 @@
 #pragma once
 // A level meter of `segments` lit segments: the "on" bitmap is shown up to the
 // value (rounded to a segment), the "off" bitmap beyond. When the value drops,
-// the shown level falls by at most `decreaseStep` per redraw.
+// the shown level falls at a fixed rate per second (the idle rate of the host
+// does not change how fast it falls).
 #include "gui/Control.h"
+
+#include <cstdint>
 
 namespace bz::gui {
 
@@ -13,7 +16,8 @@ public:
     VuMeter(const Rect& rect, const BitmapPtr& onBitmap, const BitmapPtr& offBitmap,
             int segments, Orientation orientation = Orientation::kHorizontal);
 
-    void setDecreaseStep(float step) { decreaseStep_ = step; }
+    // Fall in normalised units per second.
+    void setFallPerSecond(float rate) { fallPerSecond_ = rate; }
     // The level drawn last (after the fall).
     float shownValue() const { return shown_; }
     int segments() const { return segments_; }
@@ -25,8 +29,9 @@ private:
     BitmapPtr off_;
     int segments_;
     Orientation orientation_;
-    float decreaseStep_ = 0.1f;
+    float fallPerSecond_ = 1.0f;
     float shown_ = 0.0f;
+    std::uint64_t lastDrawMs_ = 0;
 };
 
 } // namespace bz::gui

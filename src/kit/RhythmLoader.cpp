@@ -4,26 +4,30 @@
 #include "kit/KdrMidiFileRead.h"
 #include "kit/RhythmCatalogue.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <utility>
 
 namespace bz {
 
 namespace {
 
-// A folder opens for reading on some systems but holds no rhythm: only a
-// regular file (or a link to one) counts.
-bool canOpen(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::FILE* probe = std::fopen(path.c_str(), "r");
-    if (probe == nullptr)
-        return false;
-    std::fclose(probe);
-    return true;
+std::string describeMidiError(int code) {
+    switch (code) {
+    case midi_error::kHeaderId:
+        return "it is not a MIDI file";
+    case midi_error::kHeaderLength:
+    case midi_error::kTrackLength:
+    case midi_error::kDeltaEnd:
+    case midi_error::kStatusEnd:
+    case midi_error::kMetaTypeEnd:
+    case midi_error::kMetaLengthEnd:
+    case midi_error::kMetaDataEnd:
+    case midi_error::kDataByteEnd:
+        return "it is cut short (MIDI error " + std::to_string(code) + ")";
+    default:
+        return "it is damaged (MIDI error " + std::to_string(code) + ")";
+    }
 }
 
 } // namespace
@@ -38,21 +42,35 @@ Rhythm makeRhythm(std::vector<Pattern> patterns, double numerator, double denomi
     return rhythm;
 }
 
-void loadRhythms(std::vector<Rhythm>& out, const std::string& dataFolder) {
+std::vector<std::string> loadRhythms(std::vector<Rhythm>& out, const std::string& dataFolder) {
+    std::vector<std::string> problems;
     for (const RhythmInfo& info : rhythmCatalogue()) {
         const std::string path =
             platform::joinPath(dataFolder, "data/" + info.fileNumber + ".mid");
-        if (!canOpen(path))
+        // Every rhythm keeps its catalogue index: one that cannot be read
+        // stays empty and plays nothing.
+        out.emplace_back();
+        std::string problem;
+        std::FILE* file = platform::openRegularFile(path, &problem);
+        if (file == nullptr) {
+            problems.push_back("\"" + path + "\" (" + info.name + "): " + problem);
             continue;
-        KdrMidiFileRead reader(path);
-        if (!reader.isOpen())
-            throw midi_error::kCannotOpen;
-        reader.read();
-        out.push_back(
-            makeRhythm(std::move(reader.patterns()), reader.numerator(), reader.denominator()));
+        }
+        KdrMidiFileRead reader(file);
+        try {
+            reader.read();
+        } catch (int code) {
+            problems.push_back("\"" + path + "\" (" + info.name + "): " + describeMidiError(code));
+            continue;
+        }
+        out.back() =
+            makeRhythm(std::move(reader.patterns()), reader.numerator(), reader.denominator());
     }
+    return problems;
 }
 
-void loadRhythms(std::vector<Rhythm>& out) { loadRhythms(out, readDataFolder()); }
+std::vector<std::string> loadRhythms(std::vector<Rhythm>& out) {
+    return loadRhythms(out, readDataFolder());
+}
 
 } // namespace bz

@@ -1,6 +1,7 @@
 #include "kit/SetupDataParseXml.h"
 
 #include "kit/XmlLimits.h"
+#include "platform/RegularFile.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -66,6 +67,25 @@ bool readAll(std::FILE* file, std::size_t limit, std::string& out)
     return true;
 }
 
+// A sample's file name is a path below the samples folder: not absolute,
+// no drive, and no ".." component.
+bool staysInsideFolder(const std::string& fileName)
+{
+    if (fileName.empty() || fileName.front() == '/' || fileName.front() == '\\' ||
+        (fileName.size() >= 2 && fileName[1] == ':'))
+        return false;
+    std::size_t start = 0;
+    while (start <= fileName.size()) {
+        std::size_t end = fileName.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = fileName.size();
+        if (fileName.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 SetupDataParseXml::SetupDataParseXml(const std::string& filePath, SetupData& setupData)
@@ -76,7 +96,8 @@ SetupDataParseXml::SetupDataParseXml(const std::string& filePath, SetupData& set
 void SetupDataParseXml::load()
 {
     const char* loadError = "bz::SetupDataParseXml::parse: LoadFile";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(filePath_.c_str(), "rb"));
+    // Only a regular file: a FIFO in its place would block the host here.
+    std::unique_ptr<std::FILE, FileCloser> file(platform::openRegularFile(filePath_));
     if (!file)
         throw std::logic_error(loadError);
     std::string text;
@@ -148,6 +169,8 @@ void SetupDataParseXml::parseSample(const TiXmlElement* entry)
             "Sample, Channel, Name");
         std::string fileName = textOf(required(channel, "Filename", reader, ": Sample, Channel, Filename"), reader,
             "Sample, Channel, Filename");
+        if (!staysInsideFolder(fileName))
+            fail(reader, ": Sample, Channel, Filename outside the samples folder : " + fileName);
         kitData_->addBindChannel(name, channelName, fileName);
     }
 }

@@ -1,15 +1,13 @@
 #include "platform/MessageBox.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <string>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,101 +17,93 @@ namespace bz::platform {
 
 namespace {
 
-// The notice window is the X toolkit's message program, run as a child
-// process: no X connection of ours inside the host's process, and a notice
-// that cannot be shown (no program, no server) is an exit status we see.
-const char kProgram[] = "xmessage";
-constexpr int kTimeLimitSeconds = 600;
+// The notice window is the X toolkit's message program, run as a process
+// of its own: no X connection of ours inside the host's process. It is
+// started by absolute path (never through the host's PATH), detached from
+// the host, and closes itself after ten minutes.
+const char* const kPrograms[] = {"/usr/bin/xmessage", "/usr/local/bin/xmessage",
+                                 "/usr/X11R6/bin/xmessage"};
+const char kTimeLimitSeconds[] = "600";
+// What a pipe holds without a reader; longer texts are cut there.
+constexpr std::size_t kMaxText = 16384;
 
 void toStandardError(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
 }
 
-// Writes the text to a private temporary file (the program reads it from
-// there, so texts starting with '-' are not taken for options). Returns the
-// path, or an empty string.
-std::string writeTextFile(const std::string& text) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kdr-notice-XXXXXX";
-    int fd = mkstemp(path.data());
-    if (fd < 0)
-        return {};
-    std::string content = text + "\n";
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            close(fd);
-            unlink(path.c_str());
-            return {};
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    close(fd);
-    return path;
+const char* noticeProgram() {
+    for (const char* program : kPrograms)
+        if (access(program, X_OK) == 0)
+            return program;
+    return nullptr;
 }
 
-// Runs the notice program; true when the user (or the time limit, or
-// `dismiss`) closed a window that was shown.
-bool showWindow(const std::string& caption, const std::string& text,
-                const std::atomic<bool>* dismiss) {
-    std::string file = writeTextFile(text);
-    if (file.empty())
-        return false;
-    std::string timeout = std::to_string(kTimeLimitSeconds);
-    const char* argv[] = {kProgram, "-center",    "-title", caption.c_str(), "-buttons",
-                          "OK:0",   "-default",   "OK",     "-timeout",      timeout.c_str(),
-                          "-file",  file.c_str(), nullptr};
+// In the child of fork(): closes every descriptor from 3 on. Only calls
+// that are safe between fork and exec.
+void closeInherited() {
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, 3u, ~0u, 0u) == 0)
+        return;
+#endif
+    const long limit = sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd)
+        close(static_cast<int>(fd));
+}
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int spawned =
-        posix_spawnp(&pid, kProgram, &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        unlink(file.c_str());
+// Starts the notice program with `text` on its standard input and returns
+// at once: the program runs as a grandchild that nobody waits for, with
+// none of the host's descriptors. The text goes through a pipe filled
+// before the program starts, so no file is left behind whatever happens
+// to the host. Returns false when the program could not be started.
+bool startWindow(const std::string& caption, const std::string& text) {
+    const char* program = noticeProgram();
+    if (program == nullptr)
+        return false;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    const std::string content = text.substr(0, kMaxText) + "\n";
+    std::size_t written = 0;
+    while (written < content.size()) {
+        ssize_t n = write(pipeEnds[1], content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    close(pipeEnds[1]);
+
+    // Everything the child needs is built before fork().
+    const char* argv[] = {program,  "-center", "-title",   caption.c_str(), "-buttons",
+                          "OK:0",   "-default", "OK",      "-timeout",      kTimeLimitSeconds,
+                          "-file",  "-",        nullptr};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
         return false;
     }
-
-    bool shown = false;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds + 5);
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            // 0: closed with OK or by the time limit; anything else means
-            // the window could not be shown (no server, no program).
-            shown = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            break;
+    if (child == 0) {
+        if (fork() != 0)
+            _exit(0);
+        setsid();
+        dup2(pipeEnds[0], STDIN_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
         }
-        if (done < 0 && errno != EINTR) {
-            // The host reaps children itself (SIGCHLD ignored): assume shown.
-            shown = true;
-            break;
-        }
-        bool giveUp =
-            (dismiss != nullptr && dismiss->load()) || std::chrono::steady_clock::now() > deadline;
-        if (giveUp) {
-            kill(pid, SIGTERM);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            shown = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        closeInherited();
+        execve(program, const_cast<char* const*>(argv), environ);
+        _exit(127);
     }
-    unlink(file.c_str());
-    return shown;
+    close(pipeEnds[0]);
+    // The child only forks and leaves; the window lives on without it.
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 } // namespace
@@ -128,12 +118,11 @@ bool dialogsEnabled() {
 
 void showMessageBox(const std::string& caption, const std::string& text,
                     const std::atomic<bool>* dismiss) {
-    if (dismiss != nullptr && dismiss->load()) {
-        toStandardError(caption, text);
+    toStandardError(caption, text);
+    if (dismiss != nullptr && dismiss->load())
         return;
-    }
-    if (!dialogsEnabled() || !showWindow(caption, text, dismiss))
-        toStandardError(caption, text);
+    if (dialogsEnabled())
+        startWindow(caption, text);
 }
 
 } // namespace bz::platform

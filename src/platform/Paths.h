@@ -28,7 +28,8 @@ std::string parentFolder(const std::string& path);
 std::string fileName(const std::string& path);
 
 // The folder that holds the shared object (or executable) this code was
-// linked into, without a trailing separator. Empty when unknown. Any thread.
+// linked into, without a trailing separator; links to the file are
+// followed to the real file. Empty when unknown. Any thread.
 std::string moduleFolder();
 
 // The per-machine configuration file of the plug-in. Any thread.

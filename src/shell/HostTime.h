@@ -16,4 +16,15 @@ inline void passHostTime(PluginProcess& engine, const VstTimeInfo* time) {
     if (time == nullptr)
         return;
     engine.setHostTime(time->tempo, isHostPlaying(*time), time->samplePos);
+    bz::audio::PatternPlayer::MusicalPosition position;
+    position.hasPpq = (time->flags & kVstPpqPosValid) != 0;
+    position.ppq = time->ppqPos;
+    position.hasBarStart = position.hasPpq && (time->flags & kVstBarsValid) != 0;
+    position.barStart = time->barStartPos;
+    if ((time->flags & kVstTimeSigValid) != 0 && time->timeSigNumerator > 0 &&
+        time->timeSigDenominator > 0) {
+        position.hasSignature = true;
+        position.barLength = time->timeSigNumerator * 4.0 / time->timeSigDenominator;
+    }
+    engine.setHostMusicalPosition(position);
 }

@@ -1,5 +1,7 @@
 #include "shell/VstEffect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -126,7 +128,10 @@ std::int32_t VstEffect::processEvents(VstEvents* events) {
         if (event == nullptr || event->type != kVstMidiType)
             continue;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-        engine->processMidiEvent(midi->deltaFrames, static_cast<std::uint8_t>(midi->midiData[0]),
+        // An offset beyond the block the host announced would keep the note
+        // waiting for ever: it plays in the block's last frame instead.
+        const std::int32_t lastFrame = std::max(getBlockSize(), 1) - 1;
+        engine->processMidiEvent(std::clamp(midi->deltaFrames, 0, lastFrame), static_cast<std::uint8_t>(midi->midiData[0]),
                                  static_cast<std::uint8_t>(midi->midiData[1]),
                                  static_cast<std::uint8_t>(midi->midiData[2]));
     }
@@ -141,8 +146,11 @@ void VstEffect::setParameter(std::int32_t index, float value) {
     if (index < 0 || index >= kNumParams)
         return;
     engine->setParameter(index, value);
+    // The editor shows the value as the engine holds it: inside 0..1.
+    const float held = std::isnan(value) ? engine->getAudioData()->getDefault(index)
+                                         : std::clamp(value, 0.0f, 1.0f);
     if (editor != nullptr)
-        editor->setParameter(index, value);
+        editor->setParameter(index, held);
 }
 
 // The parameter set answers unknown indices with 0 and empty texts.
@@ -216,7 +224,16 @@ std::int32_t VstEffect::canDo(char* text) {
 }
 
 std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr,
-                                        float /*opt*/) {
+                                        float opt) {
+    // Hosts tell the window's scale factor ('PreS', the factor in opt).
+    constexpr std::int32_t kScaleFactorQuery = 0x50726553;
+    if (index == kScaleFactorQuery) {
+        if (auto* ours = dynamic_cast<CommonEditor*>(getEditor())) {
+            ours->setHostScale(opt);
+            return 1;
+        }
+        return 0;
+    }
     if (index != kKdrLoadQuery || value != 0 || ptr == nullptr)
         return 0;
     auto* status = static_cast<KdrLoadStatus*>(ptr);

@@ -20,8 +20,9 @@ class VstEffect : public AudioEffectX {
     static constexpr std::int32_t kNumOutputs = 16;
     static constexpr std::int32_t kUniqueId = 0x31667730; // '1fw0'
     static constexpr std::int32_t kVendorVersion = 1240;
-    // Transport changed, playing, PPQ position valid, tempo valid.
-    static constexpr std::int32_t kTimeInfoFilter = 0x603;
+    // Transport changed, playing, PPQ position, tempo, bar start and time
+    // signature.
+    static constexpr std::int32_t kTimeInfoFilter = 0x2E03;
 
     // Builds the engine; throws when it cannot be built.
     explicit VstEffect(HostCallback audioMaster);

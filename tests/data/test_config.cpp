@@ -34,6 +34,10 @@ TEST(Config, ParsesTheDataFolderKey) {
         {"no key", "Other=1\n", ""},
         {"empty file", "", ""},
         {"dots and spaces kept inside", "DataFolder=/x.y/My Drums\n", "/x.y/My Drums"},
+        {"byte-order mark", "\xEF\xBB\xBF" "DataFolder=/bom\n", "/bom"},
+        {"double quotes", "DataFolder = \"/My Drums\"\n", "/My Drums"},
+        {"single quotes", "DataFolder='/d'\n", "/d"},
+        {"one quote kept", "DataFolder=\"/d\n", "\"/d"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse(c.text), c.expected) << c.name;
@@ -42,6 +46,32 @@ TEST(Config, ParsesTheDataFolderKey) {
 TEST(Config, LineWithoutEqualsIsASyntaxError) {
     EXPECT_THROW(parse("DataFolder\n"), boost::program_options::error);
     EXPECT_THROW(parse("# ok\nDataFolder=/d\njunk line\n"), boost::program_options::error);
+}
+
+TEST(Config, DataFolderValueIsResolved) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", "/home/drummer", 1);
+    struct Case {
+        std::string value, configFolder, expected;
+    };
+    const Case cases[] = {
+        {"/opt/kdr", "/etc/k", "/opt/kdr"},
+        {"/opt/kdr/", "/etc/k", "/opt/kdr"},
+        {"~", "/etc/k", "/home/drummer"},
+        {"~/Drums", "/etc/k", "/home/drummer/Drums"},
+        {"~other/Drums", "/etc/k", "/etc/k/~other/Drums"},
+        {"Drums", "/etc/k", "/etc/k/Drums"},
+        {"./Drums/", "/etc/k", "/etc/k/./Drums"},
+        {"", "/etc/k", ""},
+        {"/", "/etc/k", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bz::resolveDataFolder(c.value, c.configFolder), c.expected) << c.value;
+    if (oldHome != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST(Config, PathComesFromTheEnvironmentFirst) {
@@ -83,7 +113,9 @@ TEST_F(ConfigCache, ErrorCachesNothingAndAValueOutlivesTheFile) {
             try {
                 bz::readDataFolder();
                 ++failures;
-            } catch (const boost::program_options::error&) {
+            } catch (const std::runtime_error& e) {
+                // The message names the file.
+                failures += std::string(e.what()).find(path.string()) == std::string::npos;
             }
             std::ofstream(path) << "NoFolder=1\n";
             failures += bz::readDataFolder() != "";

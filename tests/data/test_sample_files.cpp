@@ -17,6 +17,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
@@ -197,7 +199,15 @@ TEST_F(SampleFiles, HeaderVariants) {
          Outcome::Corrupt},
         {"header cut short", [](Bytes& b) { b.resize(30); }, Outcome::Corrupt},
         {"no data chunk", [](Bytes& b) { b.resize(36); }, Outcome::Corrupt},
-        {"data size beyond the file", [](Bytes& b) { put32(b, 40, 0xfffffff0u); }, Outcome::Loads},
+        {"data size beyond the file", [](Bytes& b) { put32(b, 40, 0xfffffff0u); },
+         Outcome::Corrupt},
+        {"data cut short", [](Bytes& b) { b.resize(kHeader + 1000); }, Outcome::Corrupt},
+        {"zero length", [](Bytes& b) { b.clear(); }, Outcome::Corrupt},
+        {"block align 1", [](Bytes& b) { b[32] = 1; }, Outcome::Corrupt},
+        {"block align 6", [](Bytes& b) { b[32] = 6; }, Outcome::Corrupt},
+        // 600 frames are longer than 60 s at 9 Hz.
+        {"longer than a minute", [](Bytes& b) { put32(b, 24, 9); }, Outcome::Corrupt},
+        {"sample rate 0", [](Bytes& b) { put32(b, 24, 0); }, Outcome::Corrupt},
         {"two channels declared", [](Bytes& b) { b[22] = 2; }, Outcome::Loads},
     };
     const std::string base = write("Snare", 600);
@@ -212,7 +222,9 @@ TEST_F(SampleFiles, HeaderVariants) {
             EXPECT_EQ(dataOf(*load(base)), planar(left, right)) << c.name;
             break;
         case Outcome::Corrupt:
-            EXPECT_EQ(loadError(base), "File \"" + path + "\" is corrupt or not a Wav file")
+            // The fixed text, perhaps with the reason in brackets after it.
+            EXPECT_EQ(loadError(base).rfind("File \"" + path + "\" is corrupt or not a Wav file", 0),
+                      0u)
                 << c.name;
             break;
         case Outcome::Encoding:
@@ -234,16 +246,43 @@ TEST_F(SampleFiles, MissingRightFileNamesItAndLeavesTheBufferUsable) {
     EXPECT_EQ(dataOf(*load(other)), planar(left, right));
 }
 
-TEST_F(SampleFiles, ShortRightFileEndsInSilence) {
-    const std::string base = write("Hat", 1000);
-    Bytes r = readFile(base + "-R");
-    r.resize(kHeader + 30);
-    writeFile(base + "-R", r);
-    std::vector<std::int32_t> expectedRight(1000, 0);
-    std::copy(right.begin(), right.begin() + 10, expectedRight.begin());
-    const auto stream = load(base);
-    EXPECT_EQ(stream->getFrames(), 1000u);
-    EXPECT_EQ(dataOf(*stream), planar(left, expectedRight));
+// A file cut short or a pair of different lengths would unscramble into a
+// noise burst: either is a damaged sample, named in the error.
+TEST_F(SampleFiles, CutOrMismatchedPairIsDamaged) {
+    struct Case {
+        const char* name;
+        const char* side;
+        std::size_t keepBytes; // of the file
+        std::uint32_t declaredFrames;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"left cut to 1000 bytes", "-L", 1000, 1000, "ends after 956 of 3000 bytes"},
+        {"right cut short", "-R", kHeader + 30, 1000, "ends after 30 of 3000 bytes"},
+        {"right declares fewer frames", "-R", kHeader + 30, 10, "differs from the left"},
+    };
+    for (const auto& c : cases) {
+        const std::string base = write("Hat", 1000);
+        Bytes bytes = readFile(base + c.side);
+        bytes.resize(c.keepBytes);
+        put32(bytes, 40, 3 * c.declaredFrames);
+        writeFile(base + c.side, bytes);
+        const std::string error = loadError(base);
+        EXPECT_EQ(error.rfind("File \"" + base + c.side + "\" is corrupt", 0), 0u) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A FIFO in place of a sample file must not block the loader in open().
+TEST_F(SampleFiles, NonRegularFileIsNotOpened) {
+    const std::string base = write("Pipe", 100);
+    fs::remove(base + "-L");
+    ASSERT_EQ(::mkfifo((base + "-L").c_str(), 0600), 0);
+    EXPECT_EQ(loadError(base), "Error : Unable to open file \"" + base + "-L\" for reading.");
+    const std::string other = write("Folder", 100);
+    fs::remove(other + "-R");
+    fs::create_directory(other + "-R");
+    EXPECT_EQ(loadError(other), "Error : Unable to open file \"" + other + "-R\" for reading.");
 }
 
 TEST_F(SampleFiles, DifferentRateIsConvertedIntoPlanarData) {

@@ -1,5 +1,6 @@
 // The generator's own rules: harder hits sound different (not only louder),
 // output is reproducible, and the composed patterns fit the reader's rules.
+// The sound tests read the packaged recordings (scripts/install-deps).
 #include "Composer.h"
 #include "Kits.h"
 #include "Mixing.h"
@@ -14,17 +15,6 @@ namespace {
 
 using namespace bz::datagen;
 
-// Spectral brightness: RMS of the first difference over RMS of the signal
-// (grows with the frequency content), independent of level.
-double brightness(const Mono& s) {
-    double e = 0.0, d = 0.0;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        e += double(s[i]) * s[i];
-        d += double(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
-    }
-    return std::sqrt(d / std::max(e, 1e-30));
-}
-
 std::vector<const SoundDef*> allSounds() {
     std::vector<const SoundDef*> out;
     for (const Family& f : families())
@@ -33,25 +23,55 @@ std::vector<const SoundDef*> allSounds() {
     return out;
 }
 
-TEST(Synthesis, HarderHitsAreBrighterForEverySound) {
+Mono mid(const Stereo& s) {
+    Mono m(s.frames());
+    for (std::size_t i = 0; i < m.size(); ++i) m[i] = 0.5f * (s.left[i] + s.right[i]);
+    return m;
+}
+
+// How far two hits are from being one hit at two gains: the largest
+// difference of their peak-normalised waveforms (0 for a gain copy).
+double shapeDifference(const Stereo& a, const Stereo& b) {
+    Mono x = mid(a), y = mid(b);
+    double pa = peakOf(x), pb = peakOf(y), diff = 0.0;
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        double u = i < x.size() ? x[i] / pa : 0.0, v = i < y.size() ? y[i] / pb : 0.0;
+        diff = std::max(diff, std::fabs(u - v));
+    }
+    return diff;
+}
+
+// Every layer comes from a recording (or, for the few synthesised sounds, a
+// model), and no layer is its neighbour at another gain: a harder hit is
+// another stroke, not the soft one made louder.
+TEST(Sounds, EveryLayerIsAStrokeOfItsOwn) {
     for (const SoundDef* sound : allSounds()) {
-        Random softSeed(1), hardSeed(1);
-        Mono soft = sound->synth(double(kLayerTops.front()) / 127.0, softSeed);
-        Mono hard = sound->synth(1.0, hardSeed);
-        EXPECT_GT(brightness(hard), brightness(soft) * 1.05) << sound->id;
+        EXPECT_TRUE(bool(sound->recorded) != bool(sound->synth)) << sound->id;
+        std::vector<Stereo> layers;
+        for (int layer = 0; layer < kLayers; ++layer) {
+            Random seed(1);
+            layers.push_back(dryHit(*sound, layer, seed));
+            ASSERT_GT(layers.back().frames(), 1000u) << sound->id;
+        }
+        for (int layer = 1; layer < kLayers; ++layer)
+            EXPECT_GT(shapeDifference(layers[std::size_t(layer - 1)], layers[std::size_t(layer)]), 0.02)
+                << sound->id << " layers " << layer << " and " << layer + 1;
     }
 }
 
-TEST(Synthesis, SameSeedSameSound) {
-    const SoundDef& snare = families().front().sounds[1];
-    Random a(42), b(42);
-    EXPECT_EQ(snare.synth(0.7, a), snare.synth(0.7, b));
+TEST(Sounds, SameSeedSameSound) {
+    for (const SoundDef* sound : {&families().front().sounds[1], &percussion().back()}) {
+        Random a(42), b(42);
+        Stereo x = dryHit(*sound, 2, a), y = dryHit(*sound, 2, b);
+        EXPECT_EQ(x.left, y.left) << sound->id;
+        EXPECT_EQ(x.right, y.right) << sound->id;
+    }
 }
 
-TEST(Synthesis, ProcessedMixChangesTheSound) {
+TEST(Sounds, ProcessedMixChangesTheSound) {
     for (const SoundDef* sound : {&families()[0].sounds[0], &percussion()[1]}) {
         Random r(7);
-        Stereo natural = place(sound->synth(1.0, r), sound->pan, sound->widthMs);
+        Stereo natural = dryHit(*sound, kLayers - 1, r);
         Stereo mixed = processed(natural, sound->treatment);
         scale(natural, 1.0 / peakOf(natural));
         scale(mixed, 1.0 / peakOf(mixed));

@@ -1,6 +1,7 @@
 """Reads the generated rhythm and pattern files with an independent MIDI
 parser (mido), as a host would, and checks their layout and that every
-note they play is mapped in every kit of SetupData.xml.
+note they play is mapped in every kit of SetupData.xml (in the plain kits,
+every note but the "+" kits' own percussion).
 
 usage: check_midi_files.py BUNDLE_DIR
 """
@@ -114,9 +115,13 @@ def main():
             if number == 100 or (number * 7 + index) % 5 == 0:
                 check_pattern_file(data / f"{number}{index:02d}.mid", number, tracks.get(index, (0, [])))
                 checked += 1
+    # A plain kit may leave out only the sounds its "+" kit adds (the
+    # patterns double those with sounds every kit has).
     for name, notes in maps.items():
-        missing = used - notes
+        plus = maps.get(name if name.endswith(' +') else name + ' +', notes)
+        missing = used - notes - (plus - notes)
         check(not missing, f"{name}: pattern notes without a key: {sorted(missing)}")
+        check(not (used - plus), f"{name}: pattern notes no kit maps: {sorted(used - plus)}")
     print(f"checked 36 rhythm files and {checked} pattern files; {len(used)} distinct pattern notes")
     for f in failures[:40]:
         print("FAIL:", f)

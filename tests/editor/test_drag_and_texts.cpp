@@ -7,7 +7,11 @@
 #include "gui/FileDrag.h"
 #include "gui/Surface.h"
 
+#include "support/TempFolder.h"
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace bz::gui;
@@ -42,8 +46,13 @@ TEST(DragLabel, DraggingFromTheEditorOffersTheSelectedPattern) {
         dragged.push_back(path);
         return DragResult::kCopied;
     });
+    // Two of the pattern files are installed.
+    kdrtest::TempFolder folder;
+    std::filesystem::create_directory(folder.path() + "/data");
+    for (const char* name : {"/data/13509.mid", "/data/13548.mid"})
+        std::ofstream(folder.path() + name) << "MThd";
     for (BZDragLabel* label : {fx.editor().dragLabel(false), fx.editor().dragLabel(true)})
-        label->setDataFolder([] { return std::string("/srv/kdr"); });
+        label->setDataFolder([&] { return folder.path(); });
     fx.hostSets(16, 0.0f);      // unlink variations and fills
     fx.hostSets(17, 0.0f);      // and rhythm and kit
     fx.hostSets(0, 35 / 35.0f); // rhythm 35
@@ -60,8 +69,13 @@ TEST(DragLabel, DraggingFromTheEditorOffersTheSelectedPattern) {
     drag(fx.editor().dragLabel(false), kLButton);
     drag(fx.editor().dragLabel(true), kLButton);
     drag(fx.editor().dragLabel(true), kRButton); // the right button starts nothing
-    EXPECT_EQ(dragged,
-              (std::vector<std::string>{"/srv/kdr/data/13509.mid", "/srv/kdr/data/13548.mid"}));
+    EXPECT_EQ(dragged, (std::vector<std::string>{folder.path() + "/data/13509.mid",
+                                                 folder.path() + "/data/13548.mid"}));
+    // A pattern whose file is missing is not offered.
+    fx.hostSets(2, 7 / 23.0f);
+    EXPECT_FALSE(fx.editor().dragLabel(false)->fileAvailable());
+    drag(fx.editor().dragLabel(false), kLButton);
+    EXPECT_EQ(dragged.size(), 2u);
     EXPECT_EQ(fx.editor().dragLabel(true)->lastResult(), DragResult::kCopied);
     EXPECT_FALSE(fx.editor().dragLabel(true)->isDragging());
     // Labels send nothing to the host, and the next gesture works.
@@ -74,12 +88,17 @@ TEST(DragLabel, DraggingFromTheEditorOffersTheSelectedPattern) {
 TEST(ReportTexts, TempoAndMemoryTexts) {
     EXPECT_EQ(tempoText(120.0), "120 BPM");
     EXPECT_EQ(tempoText(97.5), "97.5 BPM");
-    EXPECT_EQ(tempoText(123.456789), "123.4 BPM");
+    // Rounded to what five characters hold, not cut off.
+    EXPECT_EQ(tempoText(123.456789), "123.5 BPM");
+    EXPECT_EQ(tempoText(119.999), "120.0 BPM");
+    EXPECT_EQ(tempoText(99.999), "100.0 BPM");
     EXPECT_EQ(tempoText(0.1), "0.100 BPM"); // 17 digits: 0.10000000000000001
     EXPECT_EQ(memoryText(0), "0 MB");
     EXPECT_EQ(memoryText(123456789), "117.7 MB");
     EXPECT_EQ(memoryText(1048576), "1 MB");
     EXPECT_EQ(memoryText(1572864), "1.5 MB");
+    EXPECT_EQ(memoryText(1), "0.000 MB"); // not "9.536" of 9.5e-07
+    EXPECT_EQ(memoryText(1048575), "1.000 MB");
 }
 
 // The audio thread sends levels, tempo and fill ends, the loader thread the

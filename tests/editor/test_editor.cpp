@@ -24,7 +24,7 @@ struct Editor : ::testing::Test {
     void choose(int tag, int position, int trackOffset, double pixelsPerPosition) {
         const Control& sw = fx.control(tag);
         int y = sw.rect().top + trackOffset + static_cast<int>(pixelsPerPosition * position + 1);
-        fx.click({sw.rect().left + 20, y});
+        fx.click({sw.hitArea().left + 20, y});
     }
     int shownFrame(int tag) {
         auto& sw = static_cast<VerticalSwitch&>(fx.control(tag));
@@ -56,19 +56,19 @@ TEST_F(Editor, ControlsSitAtTheirPlacesWithTheirTooltips) {
         const char* tooltip;
     };
     const Case cases[] = {
-        {1, Rect::fromSize(699, 33, 100, 100), "Volume"},
+        {1, Rect::fromSize(699, 33, 100, 100), "Master Volume: 0.0 dB"},
         {2, Rect::fromSize(650, 222, 66, 61), "Internal Bpm On/Off"},
         {6, Rect::fromSize(663, 316, 115, 48), "Accent"},
         {7, Rect::fromSize(133, 55, 50, 326), "Variations"},
         {14, Rect::fromSize(435, 482, 16, 17), "Limiter On/Off"},
-        {15, Rect::fromSize(494, 515, 23, 23), "Make Up"},
+        {15, Rect::fromSize(494, 515, 23, 23), "Make Up: 40 %"},
         {16, Rect::fromSize(5, 44, 130, 564), "Rhythm"},
         {18, Rect::fromSize(159, 434, 125, 171), "Instrument Setup"},
-        {19, Rect::fromSize(99, 543, 60, 60), "Link"},
+        {19, Rect::fromSize(99, 543, 60, 60), "Kit follows rhythm"},
         {20, Rect{674, 554, 764, 584}, ""},
         {21, Rect::fromSize(312, 57, 22, 22), "Play"},                      // Kick Play
         {21 + 7 * 2 + 6, Rect::fromSize(564, 57 + 84 - 19, 65, 56), "Out"}, // Tom Out
-        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Volume"},  // Perc2 Volume
+        {21 + 7 * 7 + 5, Rect::fromSize(538, 57 + 294, 23, 23), "Perc2 Volume: -2.5 dB"},
         {77, Rect::fromSize(663, 410, 115, 48), "Midi Mapping"},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,9 @@ TEST_F(Editor, SwitchGesturesAutomateTheirParameter) {
 TEST_F(Editor, VariationsAndFillsFollowEachOtherWhileLinked) {
     // "LinkVarFill" starts on: the other switch is set first.
     choose(7, 3, 10, 296.0 / 24);
-    EXPECT_EQ(fx.calls, (Calls{begin(2), automate(3, 3 / 23.0f), automate(2, 3 / 23.0f), end(2)}));
+    // The follower is an edit of its own.
+    EXPECT_EQ(fx.calls, (Calls{begin(2), begin(3), automate(3, 3 / 23.0f), end(3),
+                               automate(2, 3 / 23.0f), end(2)}));
     fx.calls.clear();
     choose(8, 20, 10, 296.0 / 24);
     EXPECT_EQ(fx.automation(), (Calls{automate(2, 20 / 23.0f), automate(3, 20 / 23.0f)}));
@@ -171,16 +173,12 @@ TEST_F(Editor, RhythmLinkSetsTheKitOfTheRhythmsGroup) {
     fx.click(EditedEffect::centre(fx.control(19)));
     EXPECT_EQ(fx.automation(), (Calls{automate(17, 1.0f), automate(1, 2 / 5.0f)}));
 
-    // While linked, a rhythm from the host brings its kit along.
+    // A rhythm the host sets (automation, a project being restored) leaves
+    // the kit alone: the link acts on the user's gestures only.
     fx.editor().idle();
     fx.calls.clear();
     fx.hostSets(0, 1 / 35.0f); // "Baio", group 1
-    EXPECT_EQ(fx.automation(), (Calls{automate(1, 1 / 5.0f)}));
-    // Unlinked it does not.
-    fx.hostSets(17, 0.0f);
-    fx.calls.clear();
-    fx.hostSets(0, 4 / 35.0f);
-    EXPECT_TRUE(fx.automation().empty());
+    EXPECT_TRUE(fx.calls.empty());
 }
 
 TEST_F(Editor, MomentaryButtonsAreOnWhileHeld) {
@@ -228,8 +226,14 @@ TEST_F(Editor, FillOnlyWhileTheRhythmRuns) {
     // The engine reports the end of the fill: the button goes out.
     fx.editor().onEvent(0, 0, 0);
     EXPECT_EQ(fill.value(), 1.0f); // not before the next idle
+    fx.calls.clear();
     fx.editor().idle();
     EXPECT_EQ(fill.value(), 0.0f);
+    // The host hears the button go up, so the next press is a new one.
+    EXPECT_EQ(fx.automation(), (Calls{automate(10, 0.0f)}));
+    fx.calls.clear();
+    fx.click(EditedEffect::centre(fill));
+    EXPECT_EQ(fx.automation(), (Calls{automate(10, 1.0f)}));
 }
 
 TEST_F(Editor, ReportsReachTheLabelsAndMetersAtIdle) {

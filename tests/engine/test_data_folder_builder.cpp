@@ -61,7 +61,7 @@ TEST(TestDataFolder, WritesAKitLibraryAndRhythmsThatReadBack) {
 
         std::vector<Rhythm> rhythms;
         loadRhythms(rhythms, root);
-        ASSERT_EQ(rhythms.size(), 1u);
+        ASSERT_EQ(rhythms.size(), 36u); // one per catalogue entry; only the first has a file
         ASSERT_EQ(rhythms[0].variations.patterns.size(), 1u);
         ASSERT_EQ(rhythms[0].fills.patterns.size(), 1u);
         EXPECT_EQ(rhythms[0].variations.patterns[0].events.size(), 4u);

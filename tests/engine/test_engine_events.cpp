@@ -128,12 +128,12 @@ TEST_F(EngineEvents, TempoInUseIsToldOnceForEachChange) {
 }
 
 TEST_F(EngineEvents, PatternChoicesBeyondTheLibraryAreClampedToIt) {
-    // The test library holds one rhythm with one variation and one fill.
+    // Each rhythm of the test library has one variation and one fill.
     set(audio::kRhythm, 1.0f);    // rhythm 35
     set(audio::kSubRhythm, 1.0f); // variation 23
     set(audio::kSubAttack, 1.0f); // fill 23
     process();
-    const Rhythm& only = engine.getRhythms().front();
+    const Rhythm& only = engine.getRhythms().at(35);
     EXPECT_EQ(engine.getPatternPlayer().getCurrentPattern(), &only.variations.patterns[0]);
     set(audio::kPlay, 1.0f);
     set(audio::kFill, 1.0f);
@@ -158,6 +158,30 @@ TEST_F(EngineEvents, PatternChoicesFromAnotherThreadArriveInOrder) {
     parameters.join();
     process();
     EXPECT_EQ(engine.getPatternPlayer().getRhythmIndex(), 0);
+}
+
+TEST_F(EngineEvents, MomentaryButtonsActOncePerPressWhateverTheHostRepeats) {
+    // A host's automation lane holds each button down for ten blocks, lets
+    // it go and presses it again: two presses, two actions.
+    const int buttons[] = {audio::kAccent, audio::kFill,
+                           audio::instrumentParam(0, audio::kOffsetPlay),
+                           audio::instrumentParam(7, audio::kOffsetPlay)};
+    const auto& params = *engine.getAudioData();
+    engine.setHostTime(120.0, false, 0.0);
+    set(audio::kPlay, 1.0f); // "Fill" acts while the rhythm runs
+    for (const int button : buttons) {
+        SCOPED_TRACE(button);
+        int actions = 0;
+        for (const float lane : {1.0f, 0.0f, 1.0f}) {
+            for (int block = 0; block < 10; ++block) {
+                set(button, lane);
+                const bool armed = params.getInt(button) == 1;
+                process(512);
+                actions += armed && params.getInt(button) == 0;
+            }
+        }
+        EXPECT_EQ(actions, 2);
+    }
 }
 
 } // namespace

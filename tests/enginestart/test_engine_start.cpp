@@ -1,5 +1,5 @@
 // Starting the engine from a data folder: a broken one makes the construction
-// fail (and with it the plug-in), with the "Error" notice for the kit library.
+// fail (and with it the plug-in), with an "Error" notice that names the file.
 // The data folder is read once per process, so each case runs in a child
 // process of its own.
 #include "support/TestDataFolder.h"
@@ -67,16 +67,19 @@ TEST_F(EngineStart, UnreadableKitLibraryShowsErrorAndFails) {
                     std::ofstream(folder.folder() + "/data/SetupData.xml") << "<SetupData><Drum>";
                 }),
                 ::testing::ExitedWithCode(3),
-                "Error: bz::SetupDataParseXml::parse: LoadFile(.|\n)*thrown: "
+                "Error: The kit description \"[^\"]*/data/SetupData.xml\" cannot be read\\.\n"
+                "bz::SetupDataParseXml::parse: LoadFile\n"
+                "Re-install Brenzo Darvela Drum(.|\n)*thrown: "
                 "bz::SetupDataParseXml::parse: LoadFile");
 }
 
-TEST_F(EngineStart, NoRhythmFailsWithAnOutOfRangeError) {
+TEST_F(EngineStart, NoRhythmShowsErrorAndFails) {
     EXPECT_EXIT(startOnFolderAndExit([](TestDataFolder& folder) {
                     folder.addKit(standardTestKit("Kit"));
                     folder.write();
                 }),
-                ::testing::ExitedWithCode(3), "thrown: invalid vector<T> subscript");
+                ::testing::ExitedWithCode(3),
+                "Error: No rhythm file can be read in \"[^\"]*/data\"(.|\n)*thrown: No rhythm file");
 }
 
 TEST_F(EngineStart, AGoodFolderStarts) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cairo.h>
 
 #include <cstring>
@@ -30,13 +32,41 @@ TEST(Assets, EveryPictureHasItsFrameSizeAndCount) {
         {"MixerMute.png", 24, 23, 2},        {"MixerSolo.png", 24, 23, 2},
         {"MixerOut.png", 65, 56, 1},         {"MappingSkin.png", 115, 48, 1},
     };
-    EXPECT_EQ(Assets::names().size(), std::size(table));
+    // Each picture also drawn at twice the density, the same size in units.
+    // (A strip too tall for one image has its 2x frames in parts.)
+    std::size_t single = 0, twice = 0;
+    for (const std::string& name : Assets::names()) {
+        single += name.find('@') == std::string::npos;
+        twice += name.size() > 7 && name.compare(name.size() - 7, 7, "@2x.png") == 0;
+    }
+    EXPECT_EQ(single, std::size(table));
+    EXPECT_EQ(twice, std::size(table));
     for (const auto& e : table) {
-        SCOPED_TRACE(e.name);
-        auto bitmap = Assets::loadBitmap(e.name);
-        EXPECT_EQ(bitmap->width(), e.width);
-        EXPECT_EQ(bitmap->height(), e.height * e.frames);
-        EXPECT_EQ(bitmap->frameHeight(e.frames), e.height);
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(e.name) + " x" + std::to_string(scale));
+            auto bitmap = Assets::loadBitmap(e.name, scale);
+            EXPECT_EQ(bitmap->scale(), scale);
+            EXPECT_EQ(bitmap->width(), e.width);
+            EXPECT_EQ(bitmap->height(), e.height * e.frames);
+            EXPECT_EQ(bitmap->frameHeight(e.frames), e.height);
+        }
+    }
+}
+
+TEST(Assets, PicturesForHighDensityScreensDrawTheSameShapes) {
+    // Where a control answers the mouse comes out the same at both densities,
+    // also for the rhythm strip whose 2x frames come in parts (text may run a
+    // pixel or two wider).
+    for (auto [name, frames] : {std::pair{"BigKnob.png", 100}, std::pair{"RhythmSlider.png", 36},
+                                std::pair{"ButtonLink.png", 2}}) {
+        auto single = Assets::loadBitmap(name, 1);
+        auto twice = Assets::loadBitmap(name, 2);
+        bz::gui::Rect a = single->drawnBounds(single->frameHeight(frames));
+        bz::gui::Rect b = twice->drawnBounds(twice->frameHeight(frames));
+        EXPECT_NEAR(a.left, b.left, 2) << name;
+        EXPECT_NEAR(a.top, b.top, 2) << name;
+        EXPECT_NEAR(a.right, b.right, 2) << name;
+        EXPECT_NEAR(a.bottom, b.bottom, 2) << name;
     }
 }
 

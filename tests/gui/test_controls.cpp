@@ -30,6 +30,13 @@ struct ControlsTest : ::testing::Test {
         frame.mouseDown(p, b);
         frame.mouseUp(p, b);
     }
+    // A 100 x 4 meter falling `fall` per second.
+    VuMeter* addMeter(int segments, float fall) {
+        auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
+                                                          makeStrip(100, 4, 1), BitmapPtr(), segments));
+        meter->setFallPerSecond(fall);
+        return meter;
+    }
 };
 
 } // namespace
@@ -148,10 +155,8 @@ TEST_F(ControlsTest, OptionMenuChoosesFromItsPopupList) {
     EXPECT_EQ(frame.modalView(), nullptr);
 }
 
-TEST_F(ControlsTest, VuMeterFallsByItsStepAndLightsWholeSegments) {
-    auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
-                                                      makeStrip(100, 4, 1), BitmapPtr(), 10));
-    meter->setDecreaseStep(0.1f);
+TEST_F(ControlsTest, VuMeterFallsPerSecondAndLightsWholeSegments) {
+    VuMeter* meter = addMeter(10, 0.5f);
     Surface target(100, 4);
     CairoDrawContext context(target);
     meter->setValue(0.76f);
@@ -160,13 +165,39 @@ TEST_F(ControlsTest, VuMeterFallsByItsStepAndLightsWholeSegments) {
     EXPECT_EQ(target.pixel(79, 2).alpha, 255); // 8 of 10 segments lit
     EXPECT_EQ(target.pixel(81, 2).alpha, 0);
     meter->setValue(0.0f);
+    clock += 200;
     meter->draw(context);
     EXPECT_NEAR(meter->shownValue(), 0.66f, 1e-6);
     EXPECT_TRUE(meter->isDirty()); // keeps falling without new values
-    for (int i = 0; i < 10; ++i)
-        meter->draw(context);
+    clock += 2000;
+    meter->draw(context);
     EXPECT_EQ(meter->shownValue(), 0.0f);
     EXPECT_FALSE(meter->isDirty());
+}
+
+TEST_F(ControlsTest, VuMeterFallsAsFastAtAnyIdleRate) {
+    // The same 600 ms of fall drawn every 16 ms and every 100 ms.
+    float shown[2] = {};
+    const int periods[2] = {16, 100};
+    for (int i = 0; i < 2; ++i) {
+        VuMeter* meter = addMeter(48, 0.6f);
+        Surface target(100, 4);
+        CairoDrawContext context(target);
+        meter->setValue(1.0f);
+        meter->draw(context);
+        meter->setValue(0.0f);
+        const TimeMs end = clock + 600;
+        while (clock + periods[i] <= end) {
+            clock += periods[i];
+            meter->draw(context);
+        }
+        clock = end;
+        meter->draw(context);
+        shown[i] = meter->shownValue();
+        frame.removeView(meter);
+    }
+    EXPECT_NEAR(shown[0], 1.0f - 0.36f, 1e-3);
+    EXPECT_NEAR(shown[1], shown[0], 1e-3);
 }
 
 TEST_F(ControlsTest, TooltipAppearsAfterTheDelayAndGoesOnClick) {

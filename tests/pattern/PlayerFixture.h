@@ -34,6 +34,7 @@ class FakeHost : public PatternPlayer::Host {
     }
     bool isHostPlaying() const override { return hostPlaying; }
     double hostSamplePosition() const override { return hostPosition; }
+    PatternPlayer::MusicalPosition hostMusicalPosition() const override { return musical; }
     float sampleRate() const override { return rate; }
     void noteOn(int channel, int note, int velocity, int offset) override {
         hits.push_back({channel, note, velocity, offset, blockStart + offset});
@@ -45,6 +46,7 @@ class FakeHost : public PatternPlayer::Host {
     double hostTempo = 120.0;
     bool hostPlaying = false;
     double hostPosition = 0.0;
+    PatternPlayer::MusicalPosition musical; // none unless a test gives one
     float rate = 32768.0f; // with 120 bpm every quantity is exact
     std::int64_t blockStart = 0;
     std::vector<Hit> hits;

@@ -1,6 +1,5 @@
-// An hour of playback on the internal clock at 44.1 kHz: how far hits move
-// from the ideal grid as the single-precision position loses resolution,
-// and whether any hit is lost or doubled at a block boundary.
+// Hours of playback at 44.1 kHz: how far hits move from the ideal grid, and
+// whether any hit is lost or doubled at a block boundary.
 #include "PlayerFixture.h"
 
 #include <algorithm>
@@ -60,21 +59,21 @@ GridReport measure(double bpm, int frames, double seconds, bool hostPlaying) {
     return report;
 }
 
-TEST(LongPlaybackTest, InternalClockDriftOverAnHour) {
+TEST(LongPlaybackTest, InternalClockDriftOverThreeHours) {
     struct Case {
         double bpm;
         int frames;
     };
     for (const Case c : {Case{120.0, 512}, Case{97.0, 441}, Case{133.0, 256}}) {
-        const GridReport r = measure(c.bpm, c.frames, 3600.0, false);
+        const GridReport r = measure(c.bpm, c.frames, 3 * 3600.0, false);
         std::printf(
-            "internal clock %.0f bpm, %d-frame blocks, 1 h: %lld hits, max drift %.2f samples "
+            "internal clock %.0f bpm, %d-frame blocks, 3 h: %lld hits, max drift %.2f samples "
             "(first minute %.2f), %lld missed, %lld doubled\n",
             c.bpm, c.frames, static_cast<long long>(r.hits), r.maxDrift, r.firstMinute,
             static_cast<long long>(r.missed), static_cast<long long>(r.doubled));
         EXPECT_EQ(r.missed, 0);
         EXPECT_EQ(r.doubled, 0);
-        EXPECT_LT(r.maxDrift, 0.0005 * 44100); // half a millisecond
+        EXPECT_LE(r.maxDrift, 1.0); // rounding to the nearest sample only
     }
 }
 

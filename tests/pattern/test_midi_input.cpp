@@ -58,7 +58,10 @@ TEST_F(MidiInputTest, KeyMapsTranslateNotes) {
     const Case cases[] = {
         {"map 0 passes through", 0, {{5, 0x90, 42, 90}}, {{0, 42, 90, 5}}},
         {"map 0 keeps the channel", 0, {{0, 0x99, 40, 64}}, {{9, 40, 64, 0}}},
-        {"map 1 before any foot controller", 1, {{0, 0x90, 22, 70}}, {{0, 22, 70, 0}}},
+        {"map 1 hi-hat pads before any foot controller: PedalOff",
+         1,
+         {{0, 0x90, 22, 70}, {0, 0x90, 26, 71}, {0, 0x90, 42, 72}, {0, 0x90, 46, 73}},
+         {{0, 46, 70, 0}, {0, 46, 71, 0}, {0, 46, 72, 0}, {0, 46, 73, 0}}},
         {"pedal closed", 1, {{0, 0xB0, 4, 100}, {3, 0x90, 26, 80}}, {{0, 42, 80, 3}}},
         {"pedal open", 1, {{0, 0xB0, 4, 10}, {0, 0x90, 26, 80}}, {{0, 46, 80, 0}}},
         {"pedal boundaries",

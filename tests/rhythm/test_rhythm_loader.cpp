@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 using smf::Bytes;
 using smf::cat;
@@ -28,7 +32,7 @@ TEST(RhythmLoader, SevenEightTracksSplitByChannel) {
 
     std::vector<bz::Rhythm> rhythms;
     bz::loadRhythms(rhythms, folder.path.string());
-    ASSERT_EQ(rhythms.size(), 1u);
+    ASSERT_EQ(rhythms.size(), 36u);
     const bz::Rhythm& r = rhythms[0];
     for (const bz::PatternGroup* g : {&r.variations, &r.fills}) {
         EXPECT_EQ(g->numerator, 7.0);
@@ -49,41 +53,47 @@ TEST(RhythmLoader, SevenEightTracksSplitByChannel) {
     EXPECT_EQ(r.variations.patterns[0].events[1].velocity, 90);
 }
 
-TEST(RhythmLoader, MissingFileMovesLaterRhythmsUp) {
-    smf::TempFolder folder;
-    for (int i = 0; i < 36; ++i)
-        if (i != 5) // each file's note tells which file it came from
-            folder.write(fileFor(i), smf::file({cat({smf::noteOn(0, 1, i, 100),
-                                                     smf::endOfTrack()})}));
-    std::vector<bz::Rhythm> rhythms;
-    bz::loadRhythms(rhythms, folder.path.string());
-    ASSERT_EQ(rhythms.size(), 35u);
-    EXPECT_EQ(rhythms[4].variations.patterns.at(0).events.at(0).note, 4);
-    EXPECT_EQ(rhythms[5].variations.patterns.at(0).events.at(0).note, 6); // "Daza"
-    EXPECT_EQ(rhythms[34].variations.patterns.at(0).events.at(0).note, 35);
-}
-
-TEST(RhythmLoader, FolderInPlaceOfAFileIsSkipped) {
-    smf::TempFolder folder;
-    std::filesystem::create_directory(folder.path / fileFor(0));
-    folder.write(fileFor(1), smf::file({cat({smf::noteOn(0, 1, 36, 100), smf::endOfTrack()})}));
-    std::vector<bz::Rhythm> rhythms;
-    bz::loadRhythms(rhythms, folder.path.string());
-    EXPECT_EQ(rhythms.size(), 1u);
-}
-
-TEST(RhythmLoader, BrokenFileEndsTheLoadWithItsCode) {
-    smf::TempFolder folder;
-    folder.write(fileFor(0), smf::file({cat({smf::noteOn(0, 1, 36, 100), smf::endOfTrack()})}));
-    folder.write(fileFor(1), {'M', 'T', 'h', 'd', 0, 0});
-    std::vector<bz::Rhythm> rhythms;
-    try {
-        bz::loadRhythms(rhythms, folder.path.string());
-        FAIL() << "no error";
-    } catch (int code) {
-        EXPECT_EQ(code, 111);
+// A rhythm that cannot be read stays in its place, empty, and is named once;
+// the others keep their catalogue index ("Darig" never plays "Daza").
+TEST(RhythmLoader, UnreadableFilesKeepEveryIndex) {
+    struct Case {
+        const char* name;
+        std::function<void(smf::TempFolder&)> damage;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"missing", [](smf::TempFolder& f) { std::filesystem::remove(f.path / fileFor(5)); },
+         "does not exist"},
+        {"folder", [](smf::TempFolder& f) {
+             std::filesystem::remove(f.path / fileFor(5));
+             std::filesystem::create_directory(f.path / fileFor(5));
+         }, "is a folder"},
+        {"fifo", [](smf::TempFolder& f) {
+             std::filesystem::remove(f.path / fileFor(5));
+             ASSERT_EQ(::mkfifo((f.path / fileFor(5)).c_str(), 0600), 0);
+         }, "not a regular file"},
+        {"truncated header", [](smf::TempFolder& f) { f.write(fileFor(5), {'M', 'T', 'h', 'd', 0, 0}); },
+         "cut short (MIDI error 111)"},
+        {"not MIDI", [](smf::TempFolder& f) { f.write(fileFor(5), {'R', 'I', 'F', 'F', 0, 0, 0, 6}); },
+         "not a MIDI file"},
+    };
+    for (const auto& c : cases) {
+        smf::TempFolder folder;
+        for (int i = 0; i < 36; ++i) // each file's note tells which file it came from
+            folder.write(fileFor(i), smf::file({cat({smf::noteOn(0, 1, i, 100), smf::endOfTrack()})}));
+        c.damage(folder);
+        std::vector<bz::Rhythm> rhythms;
+        const std::vector<std::string> problems = bz::loadRhythms(rhythms, folder.path.string());
+        ASSERT_EQ(rhythms.size(), 36u) << c.name;
+        EXPECT_EQ(rhythms[4].variations.patterns.at(0).events.at(0).note, 4) << c.name;
+        EXPECT_TRUE(rhythms[5].variations.patterns.empty()) << c.name;
+        EXPECT_TRUE(rhythms[5].fills.patterns.empty()) << c.name;
+        EXPECT_EQ(rhythms[6].variations.patterns.at(0).events.at(0).note, 6) << c.name;
+        EXPECT_EQ(rhythms[35].variations.patterns.at(0).events.at(0).note, 35) << c.name;
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_NE(problems[0].find((folder.path / fileFor(5)).string()), std::string::npos);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     }
-    EXPECT_EQ(rhythms.size(), 1u);
 }
 
 TEST(RhythmLoader, DataFolderComesFromTheConfiguration) {
@@ -93,8 +103,9 @@ TEST(RhythmLoader, DataFolderComesFromTheConfiguration) {
     folder.write("kdr.ini", Bytes(ini.begin(), ini.end()));
     ::setenv("KDR_CONFIG", (folder.path / "kdr.ini").c_str(), 1);
     std::vector<bz::Rhythm> rhythms;
-    bz::loadRhythms(rhythms);
+    const auto problems = bz::loadRhythms(rhythms);
     ::unsetenv("KDR_CONFIG");
-    ASSERT_EQ(rhythms.size(), 1u);
-    EXPECT_EQ(rhythms[0].variations.patterns.at(0).events.at(0).note, 50);
+    ASSERT_EQ(rhythms.size(), 36u);
+    EXPECT_EQ(problems.size(), 35u);
+    EXPECT_EQ(rhythms[3].variations.patterns.at(0).events.at(0).note, 50);
 }

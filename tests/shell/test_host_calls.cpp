@@ -100,11 +100,11 @@ TEST_F(ProcessCalls, EveryBlockAsksForTheTimeWithTheTransportFilter) {
     Outputs<float> single(64);
     host.processReplacing(nullptr, single.pointers.data(), 64);
     EXPECT_EQ(host.timeRequests(), 1);
-    EXPECT_EQ(host.lastTimeFilter(), 0x603);
+    EXPECT_EQ(host.lastTimeFilter(), 0x2E03);
     Outputs<double> twice(64);
     host.processDoubleReplacing(nullptr, twice.pointers.data(), 64);
     EXPECT_EQ(host.timeRequests(), 2);
-    EXPECT_EQ(host.lastTimeFilter(), 0x603);
+    EXPECT_EQ(host.lastTimeFilter(), 0x2E03);
 }
 
 TEST_F(ProcessCalls, AllSixteenChannelsAreWrittenInBothPrecisions) {

@@ -258,7 +258,9 @@ const TestDataFolder& sharedTestDataFolder() {
         for (int i = 1; i < kKitNameCount; ++i)
             kit.aliases.push_back(kitName(i));
         folder.addKit(std::move(kit));
-        folder.addRhythm(standardTestRhythm());
+        // Every catalogue entry has its file; all play the standard rhythm.
+        for (int i = 0; i < kRhythmCount; ++i)
+            folder.addRhythm(standardTestRhythm());
         folder.write();
         folder.useConfig();
         return true;

@@ -120,7 +120,7 @@ class TestDataFolder {
 };
 
 // The process's one data folder: all twelve kit names with the standard
-// test kit, one standard rhythm; written and selected through KDR_CONFIG at
+// test kit, the standard rhythm in every one of the 36 rhythm files; written and selected through KDR_CONFIG at
 // the first call. Any thread; the first call should come before any engine
 // is built.
 const TestDataFolder& sharedTestDataFolder();

@@ -13,7 +13,8 @@ namespace {
 using namespace colors;
 
 const TextStyle kTitleStyle{10.5, true, true, false, 1.2};
-const TextStyle kCaptionStyle{8.5, true, true, false, 0.8};
+// Nothing smaller than 9 px at 100 %.
+const TextStyle kCaptionStyle{9, true, true, false, 0.6};
 
 double frameValue(int frame, int frames) { return frames > 1 ? double(frame) / (frames - 1) : 0; }
 
@@ -60,12 +61,17 @@ void drawRhythmSection(cairo_t* cr) {
     // Variation and fill columns under their drag-out tabs.
     panel(cr, 133, 58, 50, 304);
     panel(cr, 213, 58, 50, 304);
+    caption(cr, "FILL FOLLOWS", 224, 378, 72);
+    caption(cr, "VARIATION", 224, 389, 72);
 }
 
 void drawKitSection(cairo_t* cr) {
     panel(cr, 180, 420, 108, 176);
     sectionTitle(cr, "DRUM KIT", 180, 423, 108, Align::kCenter);
     caption(cr, "SOUND", 113, 434, 65);
+    // What each link button links.
+    caption(cr, "KIT FOLLOWS", 106, 512, 76);
+    caption(cr, "RHYTHM", 106, 523, 76);
 }
 
 void drawMixer(cairo_t* cr) {
@@ -74,10 +80,10 @@ void drawMixer(cairo_t* cr) {
     const struct {
         const char* label;
         double x, w;
-    } columns[] = {{"PLAY", 308, 30}, {"INSTRUMENT", 338, 68}, {"MUTE", 406, 28},
-                   {"SOLO", 430, 28}, {"VELO", 460, 28},       {"REV", 498, 28},
+    } columns[] = {{"PLAY", 308, 30}, {"INSTRUMENT", 338, 66}, {"MUTE", 404, 26},
+                   {"SOLO", 432, 26}, {"VELO", 460, 28},       {"REV", 498, 28},
                    {"VOL", 536, 28},  {"OUT", 568, 57}};
-    const TextStyle header{7.5, true, true, false, 0.2};
+    const TextStyle header{9, true, true, false, 0};
     for (const auto& c : columns)
         text(cr, c.label, c.x, 30, c.w, 10, header, kPrintDim,
              c.label[0] == 'I' ? Align::kLeft : Align::kCenter);
@@ -105,7 +111,7 @@ void drawEffects(cairo_t* cr) {
     caption(cr, "HUMANIZE", 318, 488, 100);
     text(cr, "LIMITER", 454, 484, 60, 12, kCaptionStyle, kPrintDim, Align::kLeft);
     caption(cr, "REVERB", 514, 488, 100);
-    text(cr, "MAKE UP", 480, 503, 50, 10, TextStyle{7.5, true, true, false, 0.2}, kPrintDim);
+    text(cr, "MAKE UP", 490, 503, 36, 10, TextStyle{9, false, true, false, 0}, kPrintDim);
 }
 
 void drawMaster(cairo_t* cr) {
@@ -118,7 +124,7 @@ void drawMaster(cairo_t* cr) {
     cairo_fill(cr);
     text(cr, "L", 659, 138, 10, 12, kCaptionStyle, kPrintDim);
     text(cr, "R", 659, 162, 10, 12, kCaptionStyle, kPrintDim);
-    caption(cr, "TEMPO", 661, 183, 42);
+    caption(cr, "SET BPM", 655, 183, 54);
     caption(cr, "MIDI MAPPING", 663, 456, 115);
 }
 
@@ -227,26 +233,28 @@ void drawOnOff2(cairo_t* cr, int frame) {
          lit ? hex(0xE8FFE8) : kCream, Align::kCenter, lit ? 1.0 : 0.7);
 }
 
+// The button says what pressing it does: "PLAY" while stopped, "STOP"
+// while playing (lit).
 void drawPlayStop(cairo_t* cr, int frame) {
     bool playing = frame == 1;
     buttonBody(cr, 4, 4, 42, 48, 6, playing);
     Rgb green = hex(0x8BE07A);
     cairo_save(cr);
-    if (playing) {
-        cairo_move_to(cr, 18, 13);
+    if (!playing) {
+        cairo_move_to(cr, 19, 13);
         cairo_line_to(cr, 33, 22);
-        cairo_line_to(cr, 18, 31);
+        cairo_line_to(cr, 19, 31);
         cairo_close_path(cr);
-        setColor(cr, green);
+        setColor(cr, kCream, 0.85);
         cairo_fill(cr);
     } else {
         cairo_rectangle(cr, 18, 15, 14, 14);
-        setColor(cr, kCream, 0.75);
+        setColor(cr, green);
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    text(cr, playing ? "PLAY" : "STOP", 4, 35, 42, 12, TextStyle{8.5, true, true, false, 0.8},
-         playing ? green : kCream, Align::kCenter, playing ? 1.0 : 0.7);
+    text(cr, playing ? "STOP" : "PLAY", 4, 35, 42, 12, TextStyle{9, true, true, false, 0.6},
+         playing ? green : kCream, Align::kCenter, playing ? 1.0 : 0.8);
 }
 
 void chainLink(cairo_t* cr, double cx, double cy, Rgb color, double alpha) {
@@ -291,7 +299,7 @@ void drawNaturalProcessed(cairo_t* cr, int frame) {
     setColor(cr, processed ? kAmber : kPrintDim, processed ? 0.45 : 0.25);
     cairo_fill(cr);
     buttonBody(cr, processed ? 35 : 17, 5, 13, 11, 5.5, false);
-    TextStyle style{8.5, true, true, false, 0.4};
+    TextStyle style{9, true, true, false, 0.2};
     text(cr, "NAT", 0, 20, 32, 12, style, processed ? kPrintDim : hex(0xFFE2B0));
     text(cr, "PROC", 33, 20, 32, 12, style, processed ? hex(0xFFE2B0) : kPrintDim);
 }
@@ -330,7 +338,7 @@ void drawDragTab(cairo_t* cr, const std::string& label) {
             setColor(cr, kAmber, 0.85);
             cairo_fill(cr);
         }
-    text(cr, label, 12, 3, 53, 22, TextStyle{7.6, true, true}, kTitle);
+    text(cr, label, 12, 3, 54, 22, TextStyle{9, false, true}, kTitle);
 }
 
 void drawVu(cairo_t* cr, bool on) {

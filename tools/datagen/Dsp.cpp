@@ -212,18 +212,11 @@ void trimTail(Stereo& signal, double floorDb, double minSeconds) {
     fadeOut(signal.right, 0.01);
 }
 
-Stereo place(const Mono& source, double pan, double widthMs) {
+Stereo place(const Mono& source, double pan) {
     double angle = (pan + 1.0) * 0.25 * 3.141592653589793;
-    double gl = std::cos(angle), gr = std::sin(angle);
-    std::size_t delay = framesFor(std::fabs(widthMs) / 1000.0);
-    Stereo out{Mono(source.size(), 0.0f), Mono(source.size(), 0.0f)};
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        // The far channel hears the source a little later.
-        std::size_t li = pan > 0 ? (i >= delay ? i - delay : source.size()) : i;
-        std::size_t ri = pan < 0 ? (i >= delay ? i - delay : source.size()) : i;
-        out.left[i] = li < source.size() ? float(source[li] * gl) : 0.0f;
-        out.right[i] = ri < source.size() ? float(source[ri] * gr) : 0.0f;
-    }
+    Stereo out{source, source};
+    scale(out.left, std::cos(angle));
+    scale(out.right, std::sin(angle));
     return out;
 }
 

@@ -105,7 +105,8 @@ void mixInto(Mono& out, const Mono& in, double gain, std::size_t offset = 0);
 void trimTail(Stereo& signal, double floorDb, double minSeconds);
 
 // Places a mono source in the stereo field: constant-power pan (-1 player's
-// left .. +1 right) plus a small width made of an inter-channel delay.
-Stereo place(const Mono& source, double pan, double widthMs = 0.0);
+// left .. +1 right). No inter-channel delay: the mono sum stays free of
+// comb-filter notches.
+Stereo place(const Mono& source, double pan);
 
 } // namespace bz::datagen

@@ -4,6 +4,7 @@
 // twelve kits built from them.
 #include "Instruments.h"
 #include "Room.h"
+#include "Sources.h"
 
 #include <array>
 #include <functional>
@@ -21,17 +22,26 @@ struct SoundDef {
     int type;              // mixer instrument 1..8
     std::vector<int> notes;
     double level;          // peak of the loudest layer's direct channel
-    double pan;            // player's view: -1 left .. +1 right
-    double widthMs;        // inter-channel delay of the close microphones
+    double pan;            // player's view: -1 left .. +1 right (mono sources)
     double maxSeconds;     // longest direct sample
     Treatment treatment;
     bool plusOnly = false; // only in the "+" kits
-    std::function<Mono(double v, Random&)> synth;
+    // The dry hit of layer `layer` (0 = softest), from the recordings.
+    std::function<Stereo(int layer, Random&)> recorded;
+    // Or, for the few sounds no packaged library has, a synthesised mono
+    // hit at velocity `v` (0..1].
+    std::function<Mono(double v, Random&)> synth = {};
+    // The recorded libraries it is made from (Library folders), for the credits.
+    std::vector<std::string> libraries = {};
 };
+
+// The dry stereo hit of `sound` for one of our velocity layers.
+Stereo dryHit(const SoundDef& sound, int layer, Random& random);
 
 struct Family {
     std::string code;      // file-name prefix, e.g. "Maple"
     std::string kitName;   // kit name without "Natural"/"Processed"
+    std::string recording; // the recorded kit it is made from (credits)
     RoomSpec smallRoom;    // the plain kits' "Reverb" channels
     RoomSpec largeRoom;    // the "+" kits' "Reverb" channels
     std::vector<SoundDef> sounds;

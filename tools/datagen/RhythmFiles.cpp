@@ -27,6 +27,12 @@ void addHeader(MidiTrack& track, const RhythmDef& r, const std::string& name) {
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// "Variation 7: walking DKTKDKT- (darbuka, riq)": the number the user picks,
+// the traditional form it plays and its instrumentation.
+std::string trackName(const char* kind, std::size_t index, const ComposedPattern& p) {
+    return std::string(kind) + " " + std::to_string(index + 1) + ": " + p.form + " (" + p.style + ")";
+}
+
 } // namespace
 
 int writeRhythmFiles(const std::string& dataFolder) {
@@ -39,12 +45,12 @@ int writeRhythmFiles(const std::string& dataFolder) {
         addHeader(tracks[0], r, r.name);
         for (std::size_t i = 0; i < composed.variations.size(); ++i) {
             MidiTrack& t = tracks.emplace_back();
-            t.addName("Variation " + std::to_string(i + 1));
+            t.addName(trackName("Variation", i, composed.variations[i]));
             addPattern(t, composed.variations[i], 0);
         }
         for (std::size_t i = 0; i < composed.fills.size(); ++i) {
             MidiTrack& t = tracks.emplace_back();
-            t.addName("Fill " + std::to_string(i + 1));
+            t.addName(trackName("Fill", i, composed.fills[i]));
             addPattern(t, composed.fills[i], 1);
         }
         writeMidiFile(dataFolder + "/" + number + ".mid", 1, kDivision, tracks);
@@ -58,9 +64,9 @@ int writeRhythmFiles(const std::string& dataFolder) {
             ++files;
         };
         for (std::size_t i = 0; i < composed.variations.size(); ++i)
-            writePattern(composed.variations[i], int(i) + 1, "Variation " + std::to_string(i + 1));
+            writePattern(composed.variations[i], int(i) + 1, trackName("Variation", i, composed.variations[i]));
         for (std::size_t i = 0; i < composed.fills.size(); ++i)
-            writePattern(composed.fills[i], int(i) + 25, "Fill " + std::to_string(i + 1));
+            writePattern(composed.fills[i], int(i) + 25, trackName("Fill", i, composed.fills[i]));
     }
     return files;
 }

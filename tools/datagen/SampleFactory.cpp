@@ -18,17 +18,32 @@ namespace bz::datagen {
 namespace {
 
 constexpr double kFloorDb = -66.0;   // inaudible under any hit of the kit
+// A processed hit is denser and louder; its compressed tail ends sooner
+// under the rest of the kit.
+constexpr double kProcessedFloorDb = -60.0;
 // The room channels play at a fraction of the direct level (sends and the
 // global reverb at most 0.3 at the mixer's defaults), so they end earlier.
 constexpr double kRoomFloorDb = -58.0;
 // Brings a full kit at the mixer's default settings to about -6 dBFS.
 constexpr double kMasterLevel = 0.62;
-constexpr double kRoomExtra = 0.3;   // room tail kept after the longest direct sound
+constexpr double kRoomExtra = 0.3;
+// Level of a processed hit relative to its natural one: energy over the
+// body, and the highest peak.
+constexpr double kProcessedLift = 1.78; // +5 dB
+constexpr double kProcessedCeiling = 1.12;   // room tail kept after the longest direct sound
 
 // Natural loudness of a hit at the top velocity of its range, relative to
 // the hardest hit.
 double dynamics(int layer) {
     return std::pow(double(kLayerTops[std::size_t(layer)]) / 127.0, 1.3);
+}
+
+// RMS of the first 200 ms, where a hit's loudness lies.
+double bodyRms(const Stereo& s) {
+    std::size_t n = std::min(s.frames(), framesFor(0.2));
+    double e = 0.0;
+    for (std::size_t i = 0; i < n; ++i) e += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
+    return std::sqrt(e / double(std::max<std::size_t>(1, 2 * n)));
 }
 
 std::vector<std::int32_t> toInt24(const Mono& signal) {
@@ -70,16 +85,19 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
     const SoundDef& sound = *job.sound;
     std::string owner = job.family ? job.family->code : kPercussionOwner;
     Random random(Random::hash(owner + "/" + sound.id + "/" + std::to_string(job.layer)));
-    double v = double(kLayerTops[std::size_t(job.layer)]) / 127.0;
 
-    Mono dry = sound.synth(v, random);
-    Stereo natural = place(dry, sound.pan, sound.widthMs);
+    Stereo natural = dryHit(sound, job.layer, random);
     limitLength(natural, sound.maxSeconds);
     double target = kMasterLevel * sound.level * dynamics(job.layer);
     scale(natural, target / std::max(peakOf(natural), 1e-9));
 
+    // The processed mix is louder than the natural hit by a fixed amount of
+    // energy over its body, and never peaks far above it: the chain has
+    // squeezed the peaks, so it is denser.
     Stereo mixed = processed(natural, sound.treatment);
-    scale(mixed, target / std::max(peakOf(mixed), 1e-9));
+    double gain = kProcessedLift * bodyRms(natural) / std::max(bodyRms(mixed), 1e-12);
+    gain = std::min(gain, target * kProcessedCeiling / std::max(peakOf(mixed), 1e-9));
+    scale(mixed, gain);
 
     bool keep = job.layer == kLayers - 1 && isLevelCheckSound(sound.id);
     std::string naturalFile = directFile(owner, false, sound, job.layer);
@@ -103,7 +121,7 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
             write(file, std::move(wet), kRoomFloorDb, report);
         }
     write(naturalFile, std::move(natural), kFloorDb, report);
-    write(processedFile, std::move(mixed), kFloorDb, report);
+    write(processedFile, std::move(mixed), kProcessedFloorDb, report);
 }
 
 SampleReport SampleFactory::run() {

@@ -1,6 +1,8 @@
-// kdr-datagen OUT_DIR: synthesises the kits and composes the rhythms of the
-// data folder: OUT_DIR/data/SetupData.xml, the rhythm and pattern MIDI
-// files, and OUT_DIR/samples/.
+// kdr-datagen OUT_DIR: makes the kits from the packaged recordings and
+// composes the rhythms of the data folder: OUT_DIR/data/SetupData.xml, the
+// rhythm and pattern MIDI files, OUT_DIR/samples/, and the credits and
+// licence terms (OUT_DIR/CREDITS, OUT_DIR/data/LICENSE).
+#include "Credits.h"
 #include "KitContent.h"
 #include "LevelCheck.h"
 #include "RhythmFiles.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         if (!debugWav.empty()) fs::create_directories(debugWav);
 
         writeSetupXml((fs::path(out) / "data" / "SetupData.xml").string());
+        writeCredits(out);
         std::printf("kdr-datagen: wrote data/SetupData.xml (%zu kits)\n", kits().size());
         int midiFiles = writeRhythmFiles((fs::path(out) / "data").string());
         std::printf("kdr-datagen: wrote %d rhythm and pattern files\n", midiFiles);

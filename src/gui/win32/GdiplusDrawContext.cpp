@@ -43,6 +43,10 @@ GdiplusDrawContext::GdiplusDrawContext(Surface& surface)
     graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     graphics_->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    // Drawing is in units; a high-density surface has scale x scale pixels each.
+    if (surface.scale() > 1)
+        graphics_->ScaleTransform(static_cast<Gdiplus::REAL>(surface.scale()),
+                                  static_cast<Gdiplus::REAL>(surface.scale()));
 }
 
 GdiplusDrawContext::~GdiplusDrawContext() = default;
@@ -99,13 +103,20 @@ void GdiplusDrawContext::fillRoundedRect(const Rect& rect, double radius, Color 
 }
 
 void GdiplusDrawContext::drawBitmap(const Bitmap& bitmap, const Rect& dest, Point source) {
-    // No scaling: the part of the picture the size of `dest`.
+    // No scaling: the part of the picture the size of `dest`, in units; a
+    // picture drawn for high-density screens has scale x scale pixels each.
     int width = std::min(dest.width(), bitmap.width() - source.x);
     int height = std::min(dest.height(), bitmap.height() - source.y);
     if (width <= 0 || height <= 0 || source.x < 0 || source.y < 0)
         return;
-    graphics_->DrawImage(bitmap.image(), Gdiplus::Rect(dest.left, dest.top, width, height),
-                         source.x, source.y, width, height, Gdiplus::UnitPixel);
+    const int s = bitmap.scale();
+    graphics_->DrawImage(
+        bitmap.image(),
+        Gdiplus::RectF(static_cast<Gdiplus::REAL>(dest.left), static_cast<Gdiplus::REAL>(dest.top),
+                       static_cast<Gdiplus::REAL>(width), static_cast<Gdiplus::REAL>(height)),
+        static_cast<Gdiplus::REAL>(source.x * s), static_cast<Gdiplus::REAL>(source.y * s),
+        static_cast<Gdiplus::REAL>(width * s), static_cast<Gdiplus::REAL>(height * s),
+        Gdiplus::UnitPixel);
 }
 
 void GdiplusDrawContext::drawText(const std::string& text, const Rect& rect, const Font& font,

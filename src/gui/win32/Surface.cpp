@@ -6,9 +6,10 @@
 
 namespace bz::gui {
 
-Surface::Surface(int width, int height) : image_(nullptr), width_(width), height_(height) {
+Surface::Surface(int width, int height, int scale)
+    : image_(nullptr), width_(width), height_(height), scale_(scale > 1 ? scale : 1) {
     win32::startGdiplus();
-    image_ = new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB);
+    image_ = new Gdiplus::Bitmap(width * scale_, height * scale_, PixelFormat32bppPARGB);
     if (image_->GetLastStatus() != Gdiplus::Ok) {
         delete image_;
         throw std::runtime_error("Cannot create an off-screen picture");
@@ -22,7 +23,7 @@ Surface::~Surface() {
 }
 
 Color Surface::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ * scale_ || y >= height_ * scale_)
         return {0, 0, 0, 0};
     Gdiplus::Color c;
     if (image_->GetPixel(x, y, &c) != Gdiplus::Ok)

@@ -6,6 +6,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bz::gui {
@@ -43,21 +44,23 @@ void registerClass(HINSTANCE module, WNDPROC procedure) {
         throw std::runtime_error("Cannot register the editor's window class");
 }
 
-Point pointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+// A mouse position in units.
+Point pointOf(LPARAM lParam, int scale) {
+    return {GET_X_LPARAM(lParam) / scale, GET_Y_LPARAM(lParam) / scale};
 }
 
 } // namespace
 
 Win32Window::Win32Window(HWND parent, const Rect& size, PlatformEvents& events)
-    : events_(events), size_(size) {
+    : events_(events), size_(size), scale_(std::max(1, events.platformScale())) {
     if (parent == nullptr || !IsWindow(parent))
         throw std::runtime_error("The host gave no parent window for the editor");
     win32::startGdiplus();
     HINSTANCE module = ourModule();
     registerClass(module, &Win32Window::windowProc);
     window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                              size.width(), size.height(), parent, nullptr, module, this);
+                              size.width() * scale_, size.height() * scale_, parent, nullptr,
+                              module, this);
     if (window_ == nullptr)
         throw std::runtime_error("Cannot create the editor's window");
     SetTimer(window_, kTimerId, kTimerMs, nullptr);
@@ -114,7 +117,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             buttons |= kDoubleClick;
         SetFocus(window_);
         SetCapture(window_);
-        events_.platformMouseDown(pointOf(lParam), buttons);
+        events_.platformMouseDown(pointOf(lParam, scale_), buttons);
         return 0;
     }
     case WM_LBUTTONUP:
@@ -127,7 +130,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                              : kRButton;
         if ((wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0)
             ReleaseCapture();
-        events_.platformMouseUp(pointOf(lParam), buttons);
+        events_.platformMouseUp(pointOf(lParam, scale_), buttons);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -135,7 +138,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
             tracking_ = TrackMouseEvent(&track) != FALSE;
         }
-        events_.platformMouseMoved(pointOf(lParam), buttonsOf(wParam));
+        events_.platformMouseMoved(pointOf(lParam, scale_), buttonsOf(wParam));
         return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
@@ -145,7 +148,8 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window_, &where);
         float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-        events_.platformWheel({where.x, where.y}, distance, buttonsOf(GET_KEYSTATE_WPARAM(wParam)));
+        events_.platformWheel({where.x / scale_, where.y / scale_}, distance,
+                              buttonsOf(GET_KEYSTATE_WPARAM(wParam)));
         return 0;
     }
     case WM_TIMER:
@@ -171,7 +175,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32Window::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+    const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}; // pixels
     if (lastBuffer_ != nullptr && dc != nullptr) {
         Gdiplus::Graphics graphics(dc);
         graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
@@ -180,8 +184,10 @@ void Win32Window::paint() {
                            area.left, area.top, area.width(), area.height(), Gdiplus::UnitPixel);
     }
     EndPaint(window_, &ps);
-    if (lastBuffer_ == nullptr)
-        events_.platformExpose(area); // nothing drawn yet: the frame will
+    if (lastBuffer_ == nullptr) // nothing drawn yet: the frame will
+        events_.platformExpose({area.left / scale_, area.top / scale_,
+                                (area.right + scale_ - 1) / scale_,
+                                (area.bottom + scale_ - 1) / scale_});
 }
 
 void Win32Window::pumpEvents() {
@@ -224,6 +230,15 @@ DragResult Win32Window::dragFile(const std::string& path, Buttons buttons) {
     DragResult result = win32::dragFileWithOle(path, buttons);
     ticking_ = wasTicking;
     return result;
+}
+
+int desktopScale() {
+    // 192 dots per inch or more: a desktop set for high-density screens.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return dpi >= 192 ? 2 : 1;
 }
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const Rect& size,

@@ -38,6 +38,7 @@ private:
     HWND window_ = nullptr;
     PlatformEvents& events_;
     Rect size_;
+    int scale_; // pixels per unit
     const Surface* lastBuffer_ = nullptr; // the frame's, valid while we live
     bool tracking_ = false;               // asked for WM_MOUSELEAVE
     bool ticking_ = false;                // inside a timer tick or a pump

@@ -6,7 +6,10 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <mutex>
 #include <stdexcept>
 
@@ -95,7 +98,7 @@ constexpr ::Time kDoubleClickMs = 400;
 } // namespace
 
 X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
-    : events_(events), size_(size) {
+    : events_(events), size_(size), scale_(std::max(1, events.platformScale())) {
     display_ = XOpenDisplay(nullptr);
     if (!display_)
         throw std::runtime_error("Cannot open the X display");
@@ -106,17 +109,19 @@ X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                 PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                 StructureNotifyMask;
-        window_ = XCreateWindow(display_, parent, size.left, size.top,
-                                static_cast<unsigned>(size.width()),
-                                static_cast<unsigned>(size.height()), 0, CopyFromParent,
+        window_ = XCreateWindow(display_, parent, size.left * scale_, size.top * scale_,
+                                static_cast<unsigned>(size.width() * scale_),
+                                static_cast<unsigned>(size.height() * scale_), 0, CopyFromParent,
                                 InputOutput, CopyFromParent, CWEventMask, &attributes);
         XWindowAttributes info{};
         if (trap.sync() == 0 && XGetWindowAttributes(display_, window_, &info) &&
             trap.sync() == 0) {
             XStoreName(display_, window_, "Brenzo Darvela Drum");
             XMapWindow(display_, window_);
-            surface_ = cairo_xlib_surface_create(display_, window_, info.visual, size.width(),
-                                                 size.height());
+            surface_ = cairo_xlib_surface_create(display_, window_, info.visual,
+                                                 size.width() * scale_, size.height() * scale_);
+            // The back buffer is copied in units, like everything drawn.
+            cairo_surface_set_device_scale(surface_, scale_, scale_);
             created = true;
         }
     }
@@ -127,6 +132,10 @@ X11Window::X11Window(::Window parent, const Rect& size, PlatformEvents& events)
 }
 
 X11Window::~X11Window() {
+    {
+        ErrorTrap trap(display_);
+        drag_.reset(); // a drag in progress is cancelled
+    }
     cairo_surface_finish(surface_);
     cairo_surface_destroy(surface_);
     {
@@ -142,6 +151,11 @@ void X11Window::pumpEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        // A drag in progress takes its own events (the pointer is grabbed).
+        if (drag_ && drag_->handle(event)) {
+            endFinishedDrag();
+            continue;
+        }
         if (event.type == MotionNotify) {
             // Only the newest position of a burst of moves matters.
             while (XPending(display_) > 0) {
@@ -154,16 +168,29 @@ void X11Window::pumpEvents() {
         }
         dispatch(event);
     }
+    if (drag_) {
+        drag_->checkTimeouts();
+        endFinishedDrag();
+    }
 }
+
+void X11Window::endFinishedDrag() {
+    if (drag_ && drag_->finished()) {
+        lastDrag_ = drag_->result();
+        drag_.reset();
+    }
+}
+
+bool X11Window::isDragging() const { return drag_ != nullptr; }
 
 void X11Window::dispatch(XEvent& event) {
     switch (event.type) {
     case Expose:
-        events_.platformExpose(Rect::fromSize(event.xexpose.x, event.xexpose.y,
-                                              event.xexpose.width, event.xexpose.height));
+        events_.platformExpose(units(Rect::fromSize(event.xexpose.x, event.xexpose.y,
+                                                    event.xexpose.width, event.xexpose.height)));
         break;
     case ButtonPress: {
-        Point where{event.xbutton.x, event.xbutton.y};
+        Point where = units(event.xbutton.x, event.xbutton.y);
         unsigned button = event.xbutton.button;
         if (button == Button4 || button == Button5) {
             events_.platformWheel(where, button == Button4 ? 1.0f : -1.0f,
@@ -182,20 +209,20 @@ void X11Window::dispatch(XEvent& event) {
     case ButtonRelease: {
         unsigned button = event.xbutton.button;
         if (buttonBit(button))
-            events_.platformMouseUp({event.xbutton.x, event.xbutton.y},
+            events_.platformMouseUp(units(event.xbutton.x, event.xbutton.y),
                                     modifiers(event.xbutton.state) | buttonBit(button));
         break;
     }
     case MotionNotify:
-        events_.platformMouseMoved({event.xmotion.x, event.xmotion.y},
+        events_.platformMouseMoved(units(event.xmotion.x, event.xmotion.y),
                                    heldButtons(event.xmotion.state));
         break;
     case EnterNotify:
-        events_.platformMouseMoved({event.xcrossing.x, event.xcrossing.y},
+        events_.platformMouseMoved(units(event.xcrossing.x, event.xcrossing.y),
                                    heldButtons(event.xcrossing.state));
         break;
     case LeaveNotify:
-        events_.platformMouseExited({event.xcrossing.x, event.xcrossing.y},
+        events_.platformMouseExited(units(event.xcrossing.x, event.xcrossing.y),
                                     heldButtons(event.xcrossing.state));
         break;
     case DestroyNotify:
@@ -205,6 +232,18 @@ void X11Window::dispatch(XEvent& event) {
     default:
         break;
     }
+}
+
+Point X11Window::units(int x, int y) const {
+    // Floor division: pixel -1 is unit -1, not 0.
+    auto unit = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+    return {unit(x), unit(y)};
+}
+
+Rect X11Window::units(const Rect& pixels) const {
+    Point topLeft = units(pixels.left, pixels.top);
+    Point bottomRight = units(pixels.right + scale_ - 1, pixels.bottom + scale_ - 1);
+    return Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 void X11Window::present(const Surface& backBuffer, const std::vector<Rect>& areas) {
@@ -235,16 +274,31 @@ DragResult X11Window::dragFile(const std::string& path, Buttons buttons) {
     } else {
         return DragResult::kNone;
     }
-    if (destroyed_)
+    if (destroyed_ || drag_)
         return DragResult::kNone;
     ErrorTrap trap(display_);
-    XdndSource source(display_, window_);
-    auto expose = [](void* context, const XEvent& event) {
-        auto* self = static_cast<X11Window*>(context);
-        self->events_.platformExpose(Rect::fromSize(event.xexpose.x, event.xexpose.y,
-                                                    event.xexpose.width, event.xexpose.height));
-    };
-    return source.run(fileUri(path) + "\r\n", drop, cancel, expose, this);
+    drag_ = std::make_unique<XdndSource>(display_, window_);
+    if (!drag_->start(fileUri(path) + "\r\n", drop, cancel))
+        drag_.reset();
+    return DragResult::kNone;
+}
+
+int desktopScale() {
+    if (const char* gdk = std::getenv("GDK_SCALE"))
+        if (std::atoi(gdk) >= 2)
+            return 2;
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 1;
+    int scale = 1;
+    if (const char* resources = XResourceManagerString(display)) {
+        std::string text = resources;
+        auto at = text.find("Xft.dpi:");
+        if (at != std::string::npos && std::atof(text.c_str() + at + 8) >= 192.0)
+            scale = 2;
+    }
+    XCloseDisplay(display);
+    return scale;
 }
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const Rect& size,

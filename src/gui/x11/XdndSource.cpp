@@ -3,10 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
-#include <poll.h>
-
-#include <chrono>
-
 namespace bz::gui {
 
 namespace {
@@ -18,11 +14,9 @@ constexpr int kFinishTimeoutMs = 5000;
 // Nor does a drag whose button release never arrives.
 constexpr int kDragTimeoutMs = 120000;
 
-using Clock = std::chrono::steady_clock;
-
-int msSince(Clock::time_point start) {
+int msSince(std::chrono::steady_clock::time_point start) {
     return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 } // namespace
@@ -40,6 +34,12 @@ XdndSource::XdndSource(::Display* display, ::Window window) : display_(display),
     actionMove_ = XInternAtom(display, "XdndActionMove", False);
     uriList_ = XInternAtom(display, "text/uri-list", False);
     targets_ = XInternAtom(display, "TARGETS", False);
+}
+
+XdndSource::~XdndSource() {
+    if (state_ == State::kDragging)
+        leave();
+    ungrab();
 }
 
 XdndSource::Target XdndSource::targetAt(int rootX, int rootY) {
@@ -89,7 +89,7 @@ void XdndSource::send(::Window target, ::Atom type, long l0, long l1, long l2, l
     XFlush(display_);
 }
 
-void XdndSource::answerRequest(const XSelectionRequestEvent& request, const std::string& data) {
+void XdndSource::answerRequest(const XSelectionRequestEvent& request) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.display = display_;
@@ -101,8 +101,8 @@ void XdndSource::answerRequest(const XSelectionRequestEvent& request, const std:
     ::Atom property = request.property != None ? request.property : request.target;
     if (request.selection == selection_ && request.target == uriList_) {
         XChangeProperty(display_, request.requestor, property, uriList_, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size()));
+                        reinterpret_cast<const unsigned char*>(offered_.data()),
+                        static_cast<int>(offered_.size()));
         reply.xselection.property = property;
     } else if (request.selection == selection_ && request.target == targets_) {
         ::Atom offered[] = {targets_, uriList_};
@@ -114,143 +114,153 @@ void XdndSource::answerRequest(const XSelectionRequestEvent& request, const std:
     XFlush(display_);
 }
 
-bool XdndSource::waitEvent(XEvent& event, int timeoutMs) {
-    if (XPending(display_) == 0) {
-        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        if (poll(&fd, 1, timeoutMs) <= 0 && XPending(display_) == 0)
-            return false;
-    }
-    if (XPending(display_) == 0)
+bool XdndSource::start(const std::string& uriList, unsigned dropButton, unsigned cancelButton) {
+    if (state_ != State::kIdle)
         return false;
-    XNextEvent(display_, &event);
+    // Nothing to drag once the button is already up.
+    ::Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, window_, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    unsigned held = dropButton == Button1 ? Button1Mask : Button3Mask;
+    if ((mask & held) == 0)
+        return false;
+    XSetSelectionOwner(display_, selection_, window_, CurrentTime);
+    if (XGrabPointer(display_, window_, False,
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+        return false;
+    XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XFlush(display_);
+    grabbed_ = true;
+    offered_ = uriList;
+    dropButton_ = dropButton;
+    cancelButton_ = cancelButton;
+    started_ = Clock::now();
+    state_ = State::kDragging;
+    // The pointer may already be over a target.
+    moveTo(rx, ry, CurrentTime);
     return true;
 }
 
-DragResult XdndSource::run(const std::string& uriList, unsigned dropButton, unsigned cancelButton,
-                           void (*onExpose)(void* context, const XEvent& event), void* context) {
-    // Nothing to drag once the button is already up.
-    {
-        ::Window root = 0, child = 0;
-        int rx = 0, ry = 0, wx = 0, wy = 0;
-        unsigned mask = 0;
-        XQueryPointer(display_, window_, &root, &child, &rx, &ry, &wx, &wy, &mask);
-        unsigned held = dropButton == Button1 ? Button1Mask : Button3Mask;
-        if ((mask & held) == 0)
-            return DragResult::kNone;
-    }
-    XSetSelectionOwner(display_, selection_, window_, CurrentTime);
-    int grab = XGrabPointer(display_, window_, False,
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                            GrabModeAsync, None, None, CurrentTime);
-    if (grab != GrabSuccess)
-        return DragResult::kNone;
-    XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XFlush(display_);
+void XdndSource::leave() {
+    if (target_.window != 0)
+        send(target_.window, leave_, static_cast<long>(window_), 0, 0, 0, 0);
+    target_ = {};
+    accepted_ = false;
+}
 
-    Target target;
-    bool accepted = false;
-    ::Atom acceptedAction = None;
-    bool dropped = false;
-    DragResult result = DragResult::kNone;
-    bool done = false;
-    auto started = Clock::now();
-    Clock::time_point droppedAt;
-
-    auto leave = [&] {
-        if (target.window != 0)
-            send(target.window, leave_, static_cast<long>(window_), 0, 0, 0, 0);
-        target = {};
-        accepted = false;
-    };
-    auto moveTo = [&](int rootX, int rootY, ::Time time) {
-        Target next = targetAt(rootX, rootY);
-        if (next.window != target.window) {
-            leave();
-            target = next;
-            if (target.window != 0)
-                send(target.window, enter_, static_cast<long>(window_),
-                     static_cast<long>(target.version) << 24, static_cast<long>(uriList_), None,
-                     None);
-        }
-        if (target.window != 0)
-            send(target.window, position_, static_cast<long>(window_), 0,
-                 (static_cast<long>(rootX) << 16) | (rootY & 0xFFFF), static_cast<long>(time),
-                 static_cast<long>(actionCopy_));
-    };
-
-    while (!done) {
-        int limit =
-            dropped ? kFinishTimeoutMs - msSince(droppedAt) : kDragTimeoutMs - msSince(started);
-        XEvent event;
-        if (limit <= 0 || !waitEvent(event, limit > 100 ? 100 : limit)) {
-            if (limit <= 0) {
-                if (!dropped)
-                    leave();
-                done = true;
-            }
-            continue;
-        }
-        switch (event.type) {
-        case MotionNotify:
-            if (!dropped)
-                moveTo(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
-            break;
-        case ButtonPress:
-            if (!dropped && event.xbutton.button == cancelButton) {
-                leave();
-                done = true;
-            }
-            break;
-        case ButtonRelease:
-            if (dropped || event.xbutton.button != dropButton)
-                break;
-            if (target.window != 0 && accepted) {
-                send(target.window, drop_, static_cast<long>(window_), 0,
-                     static_cast<long>(event.xbutton.time), 0, 0);
-                dropped = true;
-                droppedAt = Clock::now();
-                XUngrabPointer(display_, CurrentTime);
-                XUngrabKeyboard(display_, CurrentTime);
-            } else {
-                leave();
-                done = true;
-            }
-            break;
-        case KeyPress:
-            if (!dropped && XLookupKeysym(&event.xkey, 0) == XK_Escape) {
-                leave();
-                done = true;
-            }
-            break;
-        case ClientMessage:
-            if (event.xclient.message_type == status_ &&
-                static_cast<::Window>(event.xclient.data.l[0]) == target.window) {
-                accepted = (event.xclient.data.l[1] & 1) != 0;
-                acceptedAction = static_cast<::Atom>(event.xclient.data.l[4]);
-            } else if (event.xclient.message_type == finished_ && dropped) {
-                bool success = target.version < 5 || (event.xclient.data.l[1] & 1) != 0;
-                ::Atom action = target.version >= 5 ? static_cast<::Atom>(event.xclient.data.l[2])
-                                                    : acceptedAction;
-                if (success)
-                    result = action == actionMove_ ? DragResult::kMoved : DragResult::kCopied;
-                done = true;
-            }
-            break;
-        case SelectionRequest:
-            answerRequest(event.xselectionrequest, uriList);
-            break;
-        case Expose:
-            if (onExpose)
-                onExpose(context, event);
-            break;
-        default:
-            break;
-        }
-    }
+void XdndSource::ungrab() {
+    if (!grabbed_)
+        return;
+    grabbed_ = false;
     XUngrabPointer(display_, CurrentTime);
     XUngrabKeyboard(display_, CurrentTime);
     XFlush(display_);
-    return result;
+}
+
+void XdndSource::finish(DragResult result) {
+    ungrab();
+    result_ = result;
+    state_ = State::kFinished;
+}
+
+void XdndSource::moveTo(int rootX, int rootY, ::Time time) {
+    Target next = targetAt(rootX, rootY);
+    if (next.window != target_.window) {
+        leave();
+        target_ = next;
+        if (target_.window != 0)
+            send(target_.window, enter_, static_cast<long>(window_),
+                 static_cast<long>(target_.version) << 24, static_cast<long>(uriList_), None,
+                 None);
+    }
+    if (target_.window != 0)
+        send(target_.window, position_, static_cast<long>(window_), 0,
+             (static_cast<long>(rootX) << 16) | (rootY & 0xFFFF), static_cast<long>(time),
+             static_cast<long>(actionCopy_));
+}
+
+void XdndSource::checkTimeouts() {
+    if (state_ == State::kDragging && msSince(started_) > kDragTimeoutMs) {
+        leave();
+        finish(DragResult::kNone);
+    } else if (state_ == State::kDropped && msSince(droppedAt_) > kFinishTimeoutMs) {
+        finish(DragResult::kNone);
+    }
+}
+
+bool XdndSource::handle(const XEvent& event) {
+    if (state_ != State::kDragging && state_ != State::kDropped)
+        return false;
+    const bool dragging = state_ == State::kDragging;
+    switch (event.type) {
+    case MotionNotify:
+        if (!dragging)
+            return false;
+        moveTo(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
+        return true;
+    case ButtonPress:
+        if (!dragging)
+            return false;
+        if (event.xbutton.button == cancelButton_) {
+            leave();
+            finish(DragResult::kNone);
+        }
+        return true;
+    case ButtonRelease:
+        if (!dragging)
+            return false;
+        if (event.xbutton.button != dropButton_)
+            return true;
+        if (target_.window != 0 && accepted_) {
+            send(target_.window, drop_, static_cast<long>(window_), 0,
+                 static_cast<long>(event.xbutton.time), 0, 0);
+            state_ = State::kDropped;
+            droppedAt_ = Clock::now();
+            ungrab();
+        } else {
+            leave();
+            finish(DragResult::kNone);
+        }
+        return true;
+    case KeyPress:
+    case KeyRelease:
+        if (!dragging)
+            return false;
+        if (event.type == KeyPress &&
+            XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0) == XK_Escape) {
+            leave();
+            finish(DragResult::kNone);
+        }
+        return true;
+    case ClientMessage:
+        if (event.xclient.message_type == status_ &&
+            static_cast<::Window>(event.xclient.data.l[0]) == target_.window) {
+            accepted_ = (event.xclient.data.l[1] & 1) != 0;
+            acceptedAction_ = static_cast<::Atom>(event.xclient.data.l[4]);
+            return true;
+        }
+        if (event.xclient.message_type == finished_) {
+            if (!dragging) {
+                bool success = target_.version < 5 || (event.xclient.data.l[1] & 1) != 0;
+                ::Atom action = target_.version >= 5
+                                    ? static_cast<::Atom>(event.xclient.data.l[2])
+                                    : acceptedAction_;
+                finish(success ? (action == actionMove_ ? DragResult::kMoved : DragResult::kCopied)
+                               : DragResult::kNone);
+            }
+            return true;
+        }
+        return false;
+    case SelectionRequest:
+        if (event.xselectionrequest.selection != selection_)
+            return false;
+        answerRequest(event.xselectionrequest);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace bz::gui

@@ -1,6 +1,6 @@
 // Notices on Windows: MessageBoxA with no owner, shown from a thread of its
 // own, so the call returns at once (the host's thread and the loader thread
-// never wait for the user). `dismiss` only matters before the box is shown.
+// never wait for the user). A box already shown stays until its OK.
 #include "platform/MessageBox.h"
 
 #include <cstdio>
@@ -70,9 +70,9 @@ bool dialogsEnabled() {
 
 void showMessageBox(const std::string& caption, const std::string& text,
                     const std::atomic<bool>* dismiss) {
-    if ((dismiss != nullptr && dismiss->load()) || !dialogsEnabled() ||
-        !showDetached(caption, text))
-        toStandardError(caption, text);
+    toStandardError(caption, text);
+    if ((dismiss == nullptr || !dismiss->load()) && dialogsEnabled())
+        showDetached(caption, text);
 }
 
 } // namespace bz::platform

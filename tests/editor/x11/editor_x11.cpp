@@ -15,11 +15,15 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -94,8 +98,9 @@ struct HostWindow {
 };
 
 // A drop target of ours: a top-level window that announces XDND version 5,
-// accepts "text/uri-list" and reads the dropped data. Runs on a thread of its
-// own with its own connection.
+// accepts "text/uri-list" and reads the dropped data. Like a host's own
+// window it answers only when pumped, on the thread that calls the editor's
+// idle: a drag that waited for it inside idle would never be answered.
 class DropTarget {
   public:
     DropTarget(int x, int y, int width, int height) {
@@ -111,17 +116,14 @@ class DropTarget {
         do
             XNextEvent(display_, &event);
         while (event.type != MapNotify);
-        thread_ = std::thread([this] { run(); });
     }
     ~DropTarget() {
-        stop_ = true;
-        thread_.join();
         XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
     }
 
-    bool dropped() const { return dropped_.load(); }
-    bool entered() const { return entered_.load(); }
+    bool dropped() const { return dropped_; }
+    bool entered() const { return entered_; }
     std::string data() const { return dropped() ? data_ : std::string(); }
 
   private:
@@ -142,23 +144,19 @@ class DropTarget {
         XFlush(display_);
     }
 
-    void run() {
-        Window source = 0;
-        while (!stop_) {
-            if (XPending(display_) == 0) {
-                pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-                poll(&fd, 1, 20);
-                continue;
-            }
+  public:
+    // Handles what has arrived, without waiting.
+    void pump() {
+        while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
             if (event.type == ClientMessage) {
                 Atom type = event.xclient.message_type;
                 if (type == atom("XdndEnter")) {
-                    source = static_cast<Window>(event.xclient.data.l[0]);
+                    source_ = static_cast<Window>(event.xclient.data.l[0]);
                     entered_ = static_cast<Atom>(event.xclient.data.l[2]) == atom("text/uri-list");
                 } else if (type == atom("XdndPosition")) {
-                    reply(source, atom("XdndStatus"), entered_ ? 1 : 0, 0, 0,
+                    reply(source_, atom("XdndStatus"), entered_ ? 1 : 0, 0, 0,
                           static_cast<long>(atom("XdndActionCopy")));
                 } else if (type == atom("XdndDrop")) {
                     XConvertSelection(display_, atom("XdndSelection"), atom("text/uri-list"),
@@ -177,19 +175,19 @@ class DropTarget {
                     data_.assign(reinterpret_cast<char*>(bytes), count);
                     XFree(bytes);
                 }
-                reply(source, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
+                reply(source_, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
                       0);
                 dropped_ = true;
             }
         }
     }
 
+  private:
     Display* display_;
     Window window_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> entered_{false};
-    std::atomic<bool> dropped_{false};
+    Window source_ = 0;
+    bool entered_ = false;
+    bool dropped_ = false;
     std::string data_;
 };
 
@@ -276,7 +274,10 @@ TEST_F(EditorX11, OpensDrawsTakesClicksClosesAndReopens) {
     EXPECT_TRUE(automated(7, 0.0f));
 }
 
-TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
+TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFileOnATargetOfTheSameThread) {
+    // The installed pattern file of the default variation.
+    const std::string folder = bz::test::sharedTestDataFolder().folder();
+    std::ofstream(folder + "/data/10015.mid") << "MThd";
     DropTarget target(900, 100, 300, 300);
     ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
     pump(200);
@@ -291,9 +292,11 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
                              "sleep 0.5 mouseup 1";
         std::system(script.c_str());
     });
+    // The host's GUI thread: the editor's idle and the target's events in turn.
     auto until = Clock::now() + std::chrono::seconds(10);
     while (!target.dropped() && Clock::now() < until) {
         host.dispatch(effEditIdle);
+        target.pump();
         sleepMs(15);
     }
     user.join();
@@ -311,6 +314,104 @@ TEST_F(EditorX11, DraggingTheVariationLabelDropsThePatternFile) {
     xdotool(at(684, 92) + " click 1");
     pump(200);
     EXPECT_TRUE(automated(7, 1.0f));
+}
+
+// The GUI thread's cost with the editor open and idle (idle every 16 ms), and
+// the process's memory over 100 open/close cycles. Prints the figures; runs
+// only when KDR_MEASURE is set.
+TEST_F(EditorX11, IdleCostAndMemoryOverOpenCloseCycles) {
+    if (std::getenv("KDR_MEASURE") == nullptr)
+        GTEST_SKIP() << "KDR_MEASURE is not set";
+    auto threadCpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
+               usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+    };
+    auto residentKb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    };
+    xdotool("mousemove 1690 690");
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
+    pump(500);
+    const double cpuBefore = threadCpuMs();
+    const auto wallBefore = Clock::now();
+    for (int i = 0; i < 625; ++i) { // 10 s at 16 ms
+        host.dispatch(effEditIdle);
+        sleepMs(16);
+    }
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - wallBefore).count();
+    std::printf("GUI thread, editor idle: %.2f %% of a core (%.0f ms CPU in %.0f ms)\n",
+                100.0 * (threadCpuMs() - cpuBefore) / wallMs, threadCpuMs() - cpuBefore, wallMs);
+    host.dispatch(effEditClose);
+
+    long afterTen = 0;
+    for (int cycle = 1; cycle <= 100; ++cycle) {
+        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.id()), 1);
+        for (int i = 0; i < 3; ++i) {
+            host.dispatch(effEditIdle);
+            sleepMs(5);
+        }
+        host.dispatch(effEditClose);
+        if (cycle == 10)
+            afterTen = residentKb();
+    }
+    std::printf("Resident memory: %ld kB after 10 open/close cycles, %ld kB after 100\n",
+                afterTen, residentKb());
+}
+
+// Pictures of the editor for the documentation, taken from the real plug-in
+// with its installed kits: while a kit loads, and with a variation change
+// waiting for the bar end. Runs only when KDR_SCREENSHOTS names the folder
+// to write to (scripts/editor-screenshots).
+TEST_F(EditorX11, Screenshots) {
+    const char* folder = std::getenv("KDR_SCREENSHOTS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "KDR_SCREENSHOTS is not set";
+    const std::string suffix = std::getenv("KDR_SCREENSHOT_SUFFIX") ? std::getenv("KDR_SCREENSHOT_SUFFIX") : "";
+    // The bundle's own data, not the small test kit.
+    host.unload();
+    ::unsetenv("KDR_CONFIG");
+    ASSERT_TRUE(host.load(KDR_PLUGIN_PATH)) << host.error();
+    host.start(44100.0f, 512);
+    ERect* rect = nullptr;
+    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    HostWindow big(0, 0, width, height);
+    xdotool("mousemove 1690 1290"); // no tooltip in the picture
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, big.id()), 1);
+
+    std::vector<std::vector<float>> buffers(16, std::vector<float>(512));
+    float* outputs[16];
+    for (int c = 0; c < 16; ++c)
+        outputs[c] = buffers[c].data();
+    // The host's threads in one loop: audio blocks in real time, then idle.
+    auto run = [&](int ms) {
+        auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < until) {
+            host.processReplacing(nullptr, outputs, 512);
+            host.dispatch(effEditIdle);
+            sleepMs(11);
+        }
+    };
+    int lit = 0;
+    run(1000); // the first block asks for the default kit: it is loading now
+    EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-loading" + suffix + ".png", width,
+                               height, lit));
+    run(6000); // loaded
+    host.setParameter(5, 1.0f);  // internal tempo
+    host.setParameter(7, 1.0f);  // play
+    host.setParameter(16, 0.0f); // variations without fills
+    run(700);
+    host.setParameter(2, 5 / 23.0f); // the sixth variation, from the next bar
+    run(300);
+    EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-pending" + suffix + ".png", width,
+                               height, lit));
+    host.dispatch(effEditClose);
 }
 
 KDR_RELEASE_FONT_CACHES_AT_EXIT
