@@ -12,6 +12,8 @@ namespace bz::audio {
 namespace {
 
 constexpr std::size_t kRoom = 64;
+static_assert(AudioStream::kTailChunkFrames == SampleView::kTailChunkFrames,
+              "the voices read the loader's tail peaks");
 
 } // namespace
 
@@ -61,6 +63,7 @@ void LoaderKitLookup::channelsOf(std::int32_t note, std::int32_t velocity,
                           ? std::numeric_limits<std::int32_t>::max()
                           : static_cast<std::int32_t>(frames);
         view.reverb = channel->name == "Reverb";
+        view.tailPeaks = stream->getTailPeaks();
         channels.push_back(view);
     }
     // Keep no references between hits.

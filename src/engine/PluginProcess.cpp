@@ -268,6 +268,7 @@ void PluginProcess::applySampleRate() {
     if (rate != appliedRate && rate > 0.0f) {
         appliedRate = rate;
         voices->setSampleRate(rate);
+        master->setSampleRate(rate);
     }
 }
 
@@ -320,46 +321,70 @@ void PluginProcess::serveHandshake() {
     }
 }
 
-void PluginProcess::sendMeters(int frames) {
-    const audio::MeterValues meters = audio::MasterSection::measure(work, frames);
+void PluginProcess::sendMeters(int frames, std::uint32_t soundPairs) {
+    // Measured only for an open editor.
+    if (listener.get() == nullptr)
+        return;
+    const audio::MeterValues meters = audio::MasterSection::measure(work, frames, soundPairs);
     listener.notify([&meters](auto& l) {
         l.onEvent(1, 0, static_cast<double>(meters.left));
         l.onEvent(1, 1, static_cast<double>(meters.right));
     });
 }
 
-void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
-                            int /*outputCount*/) {
-    if (outputs == nullptr || frames <= 0)
-        return;
+std::uint32_t PluginProcess::renderBlock(int frames) {
     audio::DenormalGuard denormals;
-    double* out[kOutputCount];
-    std::copy(outputs, outputs + kOutputCount, out);
-
     if (kitNotRequested.load())
         requestDefaultKit();
     applySampleRate();
     applySelections();
-    if (!growWorkBuffers(frames)) {
-        for (double* channel : out)
-            if (channel != nullptr)
-                std::fill_n(channel, frames, 0.0);
-        return;
-    }
+    if (!growWorkBuffers(frames))
+        return 0;
 
     patterns->playPattern(frames);
 
     playMomentaryButtons();
-    for (double* buffer : work)
-        std::fill_n(buffer, frames, 0.0);
     serveHandshake();
-    voices->render(work, frames);
-    master->process(work, frames);
-    sendMeters(frames);
+    // Only pairs that voices write to are cleared and carry sound.
+    const std::uint32_t sound = voices->render(work, frames, 0);
+    master->process(work, frames, sound);
+    sendMeters(frames, sound);
+    return sound;
+}
 
-    for (int c = 0; c < kOutputCount; ++c)
-        if (out[c] != nullptr)
-            std::memcpy(out[c], work[c], sizeof(double) * static_cast<std::size_t>(frames));
+void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
+                            int /*outputCount*/) {
+    if (outputs == nullptr || frames <= 0)
+        return;
+    double* out[kOutputCount];
+    std::copy(outputs, outputs + kOutputCount, out);
+    const std::uint32_t sound = renderBlock(frames);
+    const auto bytes = sizeof(double) * static_cast<std::size_t>(frames);
+    for (int c = 0; c < kOutputCount; ++c) {
+        if (out[c] == nullptr)
+            continue;
+        if ((sound & (1u << (c / 2))) != 0)
+            std::memcpy(out[c], work[c], bytes);
+        else
+            std::memset(out[c], 0, bytes);
+    }
+}
+
+void PluginProcess::processFloat(float** outputs, int frames) {
+    if (outputs == nullptr || frames <= 0)
+        return;
+    float* out[kOutputCount];
+    std::copy(outputs, outputs + kOutputCount, out);
+    const std::uint32_t sound = renderBlock(frames);
+    for (int c = 0; c < kOutputCount; ++c) {
+        if (out[c] == nullptr)
+            continue;
+        if ((sound & (1u << (c / 2))) != 0)
+            std::transform(work[c], work[c] + frames, out[c],
+                           [](double v) { return static_cast<float>(v); });
+        else
+            std::memset(out[c], 0, sizeof(float) * static_cast<std::size_t>(frames));
+    }
 }
 
 bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {

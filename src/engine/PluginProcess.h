@@ -61,6 +61,8 @@ class PluginProcess : public bz::audio::AudioProcess,
     // and the two counts are not read. Audio thread.
     void process(double** inputs, double** outputs, int frames, int inputCount,
                  int outputCount) override;
+    // The same into single-precision outputs. Audio thread.
+    void processFloat(float** outputs, int frames);
 
     // Stores the rate for the loader and the fades; asks for the default kit
     // when none was asked for yet. Host's thread, between blocks.
@@ -156,7 +158,10 @@ class PluginProcess : public bz::audio::AudioProcess,
     void freeWorkBuffers();
     void playMomentaryButtons();
     void serveHandshake();
-    void sendMeters(int frames);
+    void sendMeters(int frames, std::uint32_t soundPairs);
+    // Runs one block into the work buffers; returns the pairs (bit 1 << p)
+    // that carry sound; the others are silent and their buffers stale.
+    std::uint32_t renderBlock(int frames);
 
     // Declared first so that everything reading the parameters goes before it.
     boost::shared_ptr<PluginAudioData> audioData;

@@ -59,7 +59,6 @@ VstEffect::~VstEffect() {
     // the base deletes the editor object itself.
     if (editor != nullptr)
         editor->close();
-    freeScratch();
     engine.reset();
 }
 
@@ -72,48 +71,11 @@ void VstEffect::passHostTime() {
     ::passHostTime(*engine, getTimeInfo(kTimeInfoFilter));
 }
 
-bool VstEffect::ensureScratch(std::int32_t frames) {
-    if (frames <= scratchCapacity)
-        return true;
-    freeScratch();
-    for (double*& buffer : outputScratch) {
-        buffer = new (std::nothrow) double[static_cast<std::size_t>(frames)];
-        if (buffer == nullptr) {
-            freeScratch();
-            return false;
-        }
-    }
-    scratchCapacity = frames;
-    return true;
-}
-
-void VstEffect::freeScratch() {
-    for (double*& buffer : outputScratch) {
-        delete[] buffer;
-        buffer = nullptr;
-    }
-    scratchCapacity = 0;
-}
-
 void VstEffect::processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) {
     passHostTime();
-    if (!ensureScratch(sampleFrames)) {
-        for (std::int32_t channel = 0; channel < kNumOutputs; ++channel)
-            if (outputs[channel] != nullptr)
-                std::memset(outputs[channel], 0, sizeof(float) * sampleFrames);
-        return;
-    }
     // The engine has no inputs to read; the host's are single precision.
     (void)inputs;
-    engine->process(nullptr, outputScratch, sampleFrames, 0, kNumOutputs);
-    for (std::int32_t channel = 0; channel < kNumOutputs; ++channel) {
-        float* out = outputs[channel];
-        if (out == nullptr)
-            continue;
-        const double* in = outputScratch[channel];
-        for (std::int32_t i = 0; i < sampleFrames; ++i)
-            out[i] = static_cast<float>(in[i]);
-    }
+    engine->processFloat(outputs, sampleFrames);
 }
 
 void VstEffect::processDoubleReplacing(double** inputs, double** outputs,

@@ -64,10 +64,6 @@ class VstEffect : public AudioEffectX {
 
   private:
     void passHostTime();
-    bool ensureScratch(std::int32_t frames);
-    void freeScratch();
 
     boost::shared_ptr<PluginProcess> engine;
-    double* outputScratch[kNumOutputs] = {};
-    std::int32_t scratchCapacity = 0;
 };
