@@ -7,6 +7,10 @@ if(NOT KDR_NATIVE_BUILD OR NOT EXISTS ${KDR_NATIVE_BUILD}/BrenzoDarvelaDrum/data
   message(FATAL_ERROR "KDR_NATIVE_BUILD must name a Linux build folder (make build)")
 endif()
 
+# GCC cannot align the Windows stack to 32 bytes for AVX values it spills
+# there: the assembler turns aligned vector moves into unaligned ones.
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wa,-muse-unaligned-vector-move>)
+
 # Nothing but the system's DLLs at run time.
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(BOOST_ALL_NO_LIB BOOST_THREAD_USE_LIB)
