@@ -90,3 +90,20 @@ function(kdr_link_bundle_data from bundle)
     endif()
   endforeach()
 endfunction()
+
+# Keeps in `var` only the platform layer and toolkit backend of the target
+# platform: src/platform/win32 and src/gui/win32 on Windows, the POSIX and
+# X11 files beside them elsewhere.
+function(kdr_platform_sources var)
+  set(files ${${var}})
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "/src/gui/x11/")
+    list(FILTER files EXCLUDE REGEX
+      "/src/platform/(DynamicLibrary|MessageBox|ModulePaths)\\.cpp$")
+    list(FILTER files EXCLUDE REGEX
+      "/src/gui/(Bitmap|Surface|CairoDrawContext)\\.cpp$")
+  else()
+    list(FILTER files EXCLUDE REGEX "/win32/")
+  endif()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()

@@ -52,7 +52,8 @@ bool actsAtMusicStart(const std::string& name) {
 std::string defaultPluginPath() {
     // The program lives in <build>/tools/render, the bundle in <build>/BrenzoDarvelaDrum.
     return platform::joinPath(platform::moduleFolder(),
-                              "../../BrenzoDarvelaDrum/BrenzoDarvelaDrum.so");
+                              "../../BrenzoDarvelaDrum/BrenzoDarvelaDrum" +
+                                  std::string(platform::kModuleSuffix));
 }
 
 Renderer::Renderer(RenderOptions options) : o_(std::move(options)) {
