@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build check-layers test test-unit test-asan test-tsan fuzz demo bench host-check install clean
+.PHONY: all deps configure build check-layers test test-unit test-asan test-tsan fuzz demo bench \
+	host-check install clean windows test-windows
 
 all: build
 
@@ -74,5 +75,21 @@ install: build
 	@cp -r $(BUILD_DIR)/BrenzoDarvelaDrum/. "$(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum/"
 	@echo "installed to $(DESTDIR)$(PREFIX)/BrenzoDarvelaDrum"
 
+# The 64-bit Windows bundle, cross-built with MinGW-w64: the DLL, data/,
+# samples/ and soxr.dll in $(WIN_BUILD_DIR)/BrenzoDarvelaDrum, and a zip of
+# it. The data folder and the editor's pictures come from the Linux build.
+WIN_BUILD_DIR ?= build-win
+windows: build
+	@JOBS=$(JOBS) scripts/build-windows-deps $(WIN_BUILD_DIR)/deps
+	@cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) \
+	  -DKDR_WINDOWS_DEPS=$(abspath $(WIN_BUILD_DIR))/deps \
+	  -DKDR_NATIVE_BUILD=$(abspath $(BUILD_DIR)) -DKDR_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
+
+# The Windows bundle under Wine (a private prefix in $(WIN_BUILD_DIR)).
+test-windows: windows
+	@ctest --test-dir $(WIN_BUILD_DIR) --output-on-failure
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz $(WIN_BUILD_DIR)

@@ -21,6 +21,7 @@ struct LoadStatus {
     bool complete = false;
     int keysDone = 0;
     std::int64_t memory = 0;
+    std::int64_t memoryPeak = 0; // since the newest kit load began
 };
 
 class BenchHost {
@@ -49,6 +50,7 @@ class BenchHost {
         result.complete = result.answered && s.loading == 0 && s.keysDone == s.keysTotal;
         result.keysDone = s.keysDone;
         result.memory = s.memoryBytes;
+        result.memoryPeak = s.memoryPeakBytes;
         return result;
     }
 

@@ -14,27 +14,35 @@ namespace {
 
 namespace audio = bz::audio;
 
-// Every note plays the same long stereo sample as a direct and a "Reverb"
-// channel, on instruments 1..8 in turn.
+// Every note plays its own two stereo samples (a direct and a "Reverb"
+// channel), on instruments 1..8 in turn, so that every voice reads its own
+// memory as in a real kit.
 class BenchKit : public audio::KitLookup {
   public:
-    explicit BenchKit(std::int32_t frames)
-        : frames(frames), bytes(6 * static_cast<std::size_t>(frames)) {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    static constexpr int kNotes = 128;
+
+    explicit BenchKit(std::int32_t frames) : frames(frames), samples(2 * kNotes) {
+        std::uint32_t x = 11;
+        for (auto& bytes : samples) {
+            bytes.resize(6 * static_cast<std::size_t>(frames));
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+        }
     }
     std::uint32_t instrumentOf(std::int32_t note) override { return 1 + note % 8; }
-    void channelsOf(std::int32_t, std::int32_t, std::vector<audio::SampleView>& out,
+    void channelsOf(std::int32_t note, std::int32_t, std::vector<audio::SampleView>& out,
                     std::int32_t& upperBound) override {
         out.clear();
-        out.push_back({bytes.data(), frames, false});
-        out.push_back({bytes.data(), frames, true});
+        out.push_back({samples[2 * note].data(), frames, false});
+        out.push_back({samples[2 * note + 1].data(), frames, true});
         upperBound = 127;
     }
+    const std::uint8_t* sample(int voice) const { return samples[voice].data(); }
+    std::int32_t length() const { return frames; }
 
   private:
     std::int32_t frames;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::vector<std::uint8_t>> samples;
 };
 
 struct Work {
@@ -46,17 +54,28 @@ struct Work {
     double* ptrs[16];
 };
 
+constexpr std::int32_t kSampleFrames = 1 << 15;
+
 void startVoices(audio::VoicePlayer& player, int voices) {
     for (int note = 0; note < voices / 2; ++note)
         player.noteOn(0, note, 100, 0);
 }
 
+void voiceFrameCounters(benchmark::State& state, int voices, int frames) {
+    const double voiceFrames = static_cast<double>(voices) * frames;
+    // Shown in seconds with an SI prefix: "2.1ns" per voice-frame.
+    state.counters["per_voice_frame"] =
+        benchmark::Counter(voiceFrames * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The voices through the engine's renderer: strips, gains, routing.
 void BM_RenderVoices(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
     PluginAudioData params;
     audio::Mixer mixer(params);
-    BenchKit kit(1 << 20);
+    static BenchKit kit(kSampleFrames);
     audio::VoicePlayer player(kit, mixer);
     Work work(frames);
     startVoices(player, voices);
@@ -70,17 +89,40 @@ void BM_RenderVoices(benchmark::State& state) {
         player.render(work.ptrs, frames);
         benchmark::DoNotOptimize(work.data[0][0]);
     }
-    const double voiceFrames = static_cast<double>(voices) * frames;
-    // Shown in seconds with an SI prefix: "2.1ns" per voice-frame.
-    state.counters["per_voice_frame"] =
-        benchmark::Counter(voiceFrames * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Processing time per second of audio at 44.1 kHz (1 = real time).
-    state.counters["per_audio_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * frames / 44100.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    voiceFrameCounters(state, voices, frames);
 }
 BENCHMARK(BM_RenderVoices)->ArgsProduct({{8, 64, 256}, {64, 512}});
+
+// The yardstick: a plain scalar loop over the same samples that decodes
+// each 24-bit frame, scales it by one gain and adds it to a stereo pair.
+void BM_PlainMixLoop(benchmark::State& state) {
+    const int voices = static_cast<int>(state.range(0));
+    const int frames = static_cast<int>(state.range(1));
+    static BenchKit kit(kSampleFrames);
+    Work work(frames);
+    std::int32_t position = 0;
+    for (auto _ : state) {
+        if (position + frames > kit.length())
+            position = 0;
+        for (int v = 0; v < voices; ++v) {
+            const std::uint8_t* left = kit.sample(v);
+            const std::uint8_t* right = left + 3 * static_cast<std::size_t>(kit.length());
+            double* outLeft = work.ptrs[2 * (v % 8)];
+            double* outRight = work.ptrs[2 * (v % 8) + 1];
+            const float gain = 0.5f / 8388607.0f;
+            for (int j = 0; j < frames; ++j) {
+                outLeft[j] += static_cast<double>(
+                    static_cast<float>(audio::readInt24(left, position + j)) * gain);
+                outRight[j] += static_cast<double>(
+                    static_cast<float>(audio::readInt24(right, position + j)) * gain);
+            }
+        }
+        position += frames;
+        benchmark::DoNotOptimize(work.data[0][0]);
+    }
+    voiceFrameCounters(state, voices, frames);
+}
+BENCHMARK(BM_PlainMixLoop)->ArgsProduct({{8, 64, 256}, {64, 512}});
 
 void BM_Limiters(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
@@ -105,9 +147,29 @@ BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
 #if defined(KDR_HAVE_TEST_SUPPORT)
 #include "enginehost/EngineHostFixture.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
+
+// The built plug-in playing the test kit, with sixteen float outputs.
+struct LoadedPlugin {
+    LoadedPlugin(benchmark::State& state, int frames)
+        : buffers(16, std::vector<float>(static_cast<std::size_t>(frames))) {
+        bz::test::sharedTestDataFolder();
+        ok = bz::test::startTestEngine(host, false);
+        if (!ok)
+            state.SkipWithError("the plug-in or its test kit did not load");
+        for (int c = 0; c < 16; ++c)
+            outputs[c] = buffers[c].data();
+    }
+    void process(int frames) { host.processReplacing(nullptr, outputs, frames); }
+
+    bz::host::PluginHost host;
+    std::vector<std::vector<float>> buffers;
+    float* outputs[16];
+    bool ok = false;
+};
 
 // The whole process call of the built plug-in: MIDI hits at `hitsPerSecond`
 // over the test kit (each hit two voices of up to 3 s), the rhythm running,
@@ -116,18 +178,10 @@ namespace {
 void BM_ProcessCall(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const double hitsPerSecond = static_cast<double>(state.range(1));
-    bz::test::sharedTestDataFolder();
-    bz::host::PluginHost host;
-    if (!bz::test::startTestEngine(host, false)) {
-        state.SkipWithError("the plug-in or its test kit did not load");
+    LoadedPlugin plugin(state, frames);
+    if (!plugin.ok)
         return;
-    }
-    host.setParameter(bz::audio::kPlay, 1.0f);
-    std::vector<std::vector<float>> buffers(16,
-                                            std::vector<float>(static_cast<std::size_t>(frames)));
-    float* outputs[16];
-    for (int c = 0; c < 16; ++c)
-        outputs[c] = buffers[c].data();
+    plugin.host.setParameter(bz::audio::kPlay, 1.0f);
     static const int kit[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
     std::mt19937 random(3);
     std::vector<bz::host::MidiMessage> midi;
@@ -140,9 +194,9 @@ void BM_ProcessCall(benchmark::State& state) {
             midi.push_back({static_cast<std::int32_t>(random() % frames), 0x90,
                             static_cast<std::uint8_t>(kit[random() % 10]),
                             static_cast<std::uint8_t>(1 + random() % 127)});
-        host.sendMidi(midi);
+        plugin.host.sendMidi(midi);
         state.ResumeTiming();
-        host.processReplacing(nullptr, outputs, frames);
+        plugin.process(frames);
     }
     state.counters["realtime_factor"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * frames / 44100.0, benchmark::Counter::kIsRate);
@@ -151,6 +205,53 @@ BENCHMARK(BM_ProcessCall)
     ->ArgsProduct({{64, 512}, {0, 20, 200}})
     ->ArgNames({"frames", "hits_per_s"})
     ->Unit(benchmark::kMicrosecond);
+
+// The whole process call with nothing playing, after a loud block has
+// passed: what an idle instance costs the host per frame.
+void BM_Idle(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    LoadedPlugin plugin(state, frames);
+    if (!plugin.ok)
+        return;
+    plugin.host.sendMidi({{0, 0x90, 36, 127}, {0, 0x90, 38, 127}});
+    for (int i = 0; i < 2000; ++i) // past the hits' end
+        plugin.process(frames);
+    for (auto _ : state)
+        plugin.process(frames);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Idle)->Arg(64)->Arg(512)->ArgName("frames");
+
+// 5,000 note-ons in one 512-frame block (11.6 ms at 44.1 kHz): the cost of
+// that block, note-ons included.
+void BM_Burst5000Notes(benchmark::State& state) {
+    constexpr int kFrames = 512;
+    LoadedPlugin plugin(state, kFrames);
+    if (!plugin.ok)
+        return;
+    static const int kit[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
+    std::mt19937 random(5);
+    std::vector<bz::host::MidiMessage> midi;
+    for (auto _ : state) {
+        state.PauseTiming();
+        midi.clear();
+        for (int i = 0; i < 5000; ++i)
+            midi.push_back({static_cast<std::int32_t>(random() % kFrames), 0x90,
+                            static_cast<std::uint8_t>(kit[random() % 10]),
+                            static_cast<std::uint8_t>(1 + random() % 127)});
+        std::sort(midi.begin(), midi.end(),
+                  [](const auto& a, const auto& b) { return a.deltaFrames < b.deltaFrames; });
+        state.ResumeTiming();
+        plugin.host.sendMidi(midi);
+        plugin.process(kFrames);
+    }
+    state.counters["block_share"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFrames / 44100.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Burst5000Notes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 #endif

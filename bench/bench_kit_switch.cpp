@@ -1,10 +1,13 @@
 // Kit switching through the plug-in's binary interface: the time from the
-// request to the last key loaded, at block sizes 64 and 512 (the loader
-// exchanges one key per audio block), with the audio thread at the pace of
-// a real-time host and as fast as it can; and the sample memory of each of
-// the twelve kits.
+// request until the new kit is fully audible (its samples read, then the
+// changed keys exchanged after one hand-shake), at block sizes 64 and 512,
+// at 44.1 and 48 kHz, with the audio thread at the pace of a real-time host
+// and as fast as it can, with the sample memory held at the peak of the
+// switch (old and new kit both); and the sample memory of each of the
+// twelve kits.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -31,7 +34,8 @@ void BM_KitSwitch(benchmark::State& state) {
     }
     const auto block = static_cast<std::int32_t>(state.range(0));
     const bool realTime = state.range(1) != 0;
-    BenchHost host(block, realTime);
+    const auto rate = static_cast<float>(state.range(2));
+    BenchHost host(block, realTime, rate);
     if (!host.status().answered) {
         state.SkipWithError("the plug-in does not answer the kit-loading query");
         return;
@@ -41,6 +45,7 @@ void BM_KitSwitch(benchmark::State& state) {
 
     bool toB = true;
     std::int64_t blocks = 0;
+    std::int64_t peak = 0;
     for (auto _ : state) {
         const std::int64_t blocksBefore = host.blocksRun();
         const auto start = Clock::now();
@@ -54,14 +59,16 @@ void BM_KitSwitch(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         blocks += host.blocksRun() - blocksBefore;
+        peak = std::max(peak, host.status().memoryPeak);
         toB = !toB;
     }
+    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak) / 1e6);
     state.counters["blocks_per_switch"] =
         benchmark::Counter(static_cast<double>(blocks) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_KitSwitch)
-    ->ArgNames({"block", "realtime"})
-    ->ArgsProduct({{64, 512}, {1, 0}})
+    ->ArgNames({"block", "realtime", "rate"})
+    ->ArgsProduct({{64, 512}, {1, 0}, {44100, 48000}})
     ->UseManualTime()
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);

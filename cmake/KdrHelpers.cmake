@@ -14,6 +14,7 @@ endfunction()
 function(kdr_folder_library name folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
   kdr_glob_sources(sources ${folder})
+  kdr_platform_sources(sources)
   foreach(file ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${file}$")
   endforeach()
@@ -96,4 +97,21 @@ function(kdr_link_bundle_data from bundle)
       file(CREATE_LINK ${from}/${part} ${bundle}/${part} SYMBOLIC)
     endif()
   endforeach()
+endfunction()
+
+# Keeps in `var` only the platform layer and toolkit backend of the target
+# platform: src/platform/win32 and src/gui/win32 on Windows, the POSIX and
+# X11 files beside them elsewhere.
+function(kdr_platform_sources var)
+  set(files ${${var}})
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "/src/gui/x11/")
+    list(FILTER files EXCLUDE REGEX
+      "/src/platform/(DynamicLibrary|MessageBox|ModulePaths)\\.cpp$")
+    list(FILTER files EXCLUDE REGEX
+      "/src/gui/(Bitmap|Surface|CairoDrawContext)\\.cpp$")
+  else()
+    list(FILTER files EXCLUDE REGEX "/win32/")
+  endif()
+  set(${var} ${files} PARENT_SCOPE)
 endfunction()

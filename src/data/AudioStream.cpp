@@ -42,6 +42,31 @@ void AudioStreamInt24::setData(std::unique_ptr<unsigned char[]> planar, std::uin
     data = std::move(planar);
     frames = count;
     channels = 2;
+    measureTail();
+}
+
+void measureTailPeaks(const unsigned char* planar, std::uint64_t frames,
+                      std::vector<std::int32_t>& peaks) {
+    peaks.clear();
+    if (planar == nullptr || frames == 0)
+        return;
+    peaks.assign((frames + AudioStream::kTailChunkFrames - 1) / AudioStream::kTailChunkFrames, 0);
+    const unsigned char* planes[2] = {planar, planar + 3 * frames};
+    std::int32_t peak = 0;
+    for (std::uint64_t i = frames; i-- > 0;) {
+        for (const unsigned char* plane : planes) {
+            const unsigned char* p = plane + 3 * i;
+            const std::int32_t v =
+                static_cast<std::int32_t>(static_cast<signed char>(p[2])) * 65536 + p[1] * 256 + p[0];
+            peak = std::max(peak, v < 0 ? -v : v);
+        }
+        if (i % AudioStream::kTailChunkFrames == 0)
+            peaks[i / AudioStream::kTailChunkFrames] = peak;
+    }
+}
+
+void AudioStreamInt24::measureTail() {
+    measureTailPeaks(data.get(), frames, tailPeaks);
 }
 
 void AudioStreamWav::load() {
@@ -50,6 +75,7 @@ void AudioStreamWav::load() {
     } catch (...) {
         frames = 0;
         data.reset();
+        tailPeaks.clear();
         throw;
     }
 }
@@ -104,9 +130,10 @@ void AudioStreamWav::loadPair() {
     if (!converting) {
         data = std::move(planar);
         frames = fileFrames;
-        return;
+    } else {
+        convert(fileRate, fileFrames);
     }
-    convert(fileRate, fileFrames);
+    measureTail();
 }
 
 void AudioStreamWav::convert(std::uint32_t fileRate, std::uint64_t fileFrames) {

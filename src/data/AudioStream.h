@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bz {
 
 class StereoReadBuffer;
+
+// Fills `peaks` with one value per run of AudioStream::kTailChunkFrames
+// frames: the largest |value| of either plane of the planar 24-bit stereo
+// data from that run's first frame to the end.
+void measureTailPeaks(const unsigned char* planar, std::uint64_t frames,
+                      std::vector<std::int32_t>& peaks);
 
 class AudioStream {
   public:
@@ -29,6 +36,12 @@ class AudioStream {
     virtual std::uint64_t getSize() const = 0;
     // Frames per channel plane; 0 when nothing is loaded. Any thread, once loaded.
     virtual std::uint64_t getFrames() const = 0;
+    // For every run of kTailChunkFrames frames, the largest |value| of either
+    // plane from the run's first frame to the end; nullptr when not known.
+    // Any thread, once loaded.
+    virtual const std::int32_t* getTailPeaks() const { return nullptr; }
+
+    static constexpr std::uint64_t kTailChunkFrames = 1024;
 
     const std::string& getFileName() const { return fileName; }
     double getSampleRate() const { return sampleRate; }
@@ -47,15 +60,22 @@ class AudioStreamInt24 : public AudioStream {
     std::uint64_t getSize() const override { return channels * frames * 3; }
     std::uint64_t getFrames() const override { return frames; }
     std::uint64_t getChannels() const { return channels; }
+    const std::int32_t* getTailPeaks() const override {
+        return tailPeaks.empty() ? nullptr : tailPeaks.data();
+    }
 
     // Takes planar stereo data of `frames` frames (6 * frames bytes).
     // Loader thread, before the stream is shared.
     void setData(std::unique_ptr<unsigned char[]> planar, std::uint64_t frames);
 
   protected:
+    // Fills the tail peaks from the data.
+    void measureTail();
+
     std::uint64_t frames = 0;
     std::uint64_t channels = 0;
     std::unique_ptr<unsigned char[]> data;
+    std::vector<std::int32_t> tailPeaks;
 };
 
 // A sample read from its file pair, `fileName` + "-L" and + "-R".

@@ -20,12 +20,18 @@ const SoxrLibrary* bound = nullptr;
 bool loadLocked(const std::string& dataFolder) {
     if (library != nullptr)
         return true;
-    // The system's library first: code from the data folder, which any
-    // configuration file may name, runs only when the system has none.
+    // Where the system has a copy, it comes first: code from the data
+    // folder, which any configuration file may name, runs only when the
+    // system has none.
     auto* candidate = new platform::DynamicLibrary;
-    if (candidate->open(SoxrLibrary::kFileName) ||
-        (!dataFolder.empty() &&
-         candidate->open(platform::joinPath(dataFolder, SoxrLibrary::kFileName)))) {
+    auto openBundled = [&] {
+        return !dataFolder.empty() &&
+               candidate->open(platform::joinPath(dataFolder, SoxrLibrary::kFileName));
+    };
+    bool opened = SoxrLibrary::kDataFolderFirst
+                      ? openBundled() || candidate->open(SoxrLibrary::kFileName)
+                      : candidate->open(SoxrLibrary::kFileName) || openBundled();
+    if (opened) {
         library = candidate;
         return true;
     }

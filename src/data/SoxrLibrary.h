@@ -8,16 +8,25 @@ namespace bz {
 
 class SoxrLibrary {
   public:
-    // The library file looked for on the system, then in the data folder.
+    // The library file. On Windows, where no system copy exists, the one in
+    // the data folder is looked for first (it is installed with the plug-in);
+    // elsewhere the system's first, then the data folder's.
+#ifdef _WIN32
+    static constexpr const char* kFileName = "soxr.dll";
+    static constexpr bool kDataFolderFirst = true;
+#else
     static constexpr const char* kFileName = "libsoxr.so.0";
+    static constexpr bool kDataFolderFirst = false;
+#endif
 
-    // Loads the system's library, else the one in `dataFolder`. Does nothing
+    // Loads the library from the system and from `dataFolder`, in the order
+    // above. Does nothing
     // once a library is loaded. Returns whether one is. Any thread.
     static bool load(const std::string& dataFolder);
 
     // The bound functions, or nullptr when no library can be found; then
-    // one message goes to standard error. Loads the library (the system's
-    // first) if load() was not called. Any thread.
+    // one message goes to standard error. Loads the library if load() was
+    // not called. Any thread.
     static const SoxrLibrary* get();
 
     decltype(&::soxr_io_spec) ioSpec = nullptr;

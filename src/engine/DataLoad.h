@@ -17,6 +17,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +38,11 @@ class DataLoad {
     DataLoad(const DataLoad&) = delete;
     DataLoad& operator=(const DataLoad&) = delete;
 
-    // Sample rate for streams created from now on. Any thread.
+    // Sample rate for streams created from now on. When it differs from
+    // the one before and a kit was requested, that kit is requested again:
+    // its streams at the old rate are read again at the new one and
+    // exchanged, and a load in progress starts over at the new rate. Any
+    // thread.
     virtual void setSampleRate(double rate);
 
     // With true: cancels a load in progress, ends the thread's loop and
@@ -49,10 +54,29 @@ class DataLoad {
     // the audio thread: it takes the request lock for a string copy and the
     // hand-shake mutex for an instant, so never call it with that held).
     virtual void requestKit(const std::string& name);
+    // Requests `name` only if no kit was ever requested, in one step with
+    // that check, so a request made at the same time on another thread is
+    // never overwritten. True when a kit is (now) requested. Any thread
+    // (not the audio thread).
+    bool requestKitIfNone(const std::string& name);
+    // The same, giving up at once (false) when the request lock is busy.
+    // Audio thread.
+    bool tryRequestKitIfNone(const std::string& name);
+    // Whether a kit was ever requested. Any thread.
+    bool isKitRequested() const { return requested_.load() > 0; }
+
+    // Waits until the loader has finished the newest request (exchanged
+    // it, or failed), or until `limit`; true when finished. Does not wait
+    // for the error notice of a failed load to be dismissed. Any thread but
+    // the loader's.
+    bool waitUntilLoaded(std::chrono::milliseconds limit);
 
     // The mixer instruments of note `key` in the loaded kit (appended).
-    // Audio thread.
+    // Walks the kit model; instrumentOf is the audio thread's form.
     virtual void getType(int key, std::vector<std::uint32_t>& types) const;
+    // The first of them, worked out when the slot was bound; 0 for none.
+    // Lock-free, no map walk. Audio thread.
+    std::uint32_t instrumentOf(int key) const { return setup.getActiveType(key); }
 
     // What a hit on `key` with `velocity` plays in the loaded kit (appended;
     // no allocation when `channels` has the capacity), and the velocity
@@ -70,9 +94,14 @@ class DataLoad {
     // True from a request until the thread has loaded it (or failed and
     // reported it) and found no other request waiting. Any thread.
     bool isBusy() const { return busy_.load(); }
+    // Whether the newest request is finished: exchanged, or failed (its
+    // notice may still be showing). Any thread.
+    bool isLoaded() const { return finished_.load() == requested_.load(); }
 
   private:
     void report(const std::string& text);
+    // Queues `name`; requestLock held.
+    void queueRequest(const std::string& name);
 
     SetupDataLocal setup;
     std::string requestedKit;
@@ -80,6 +109,9 @@ class DataLoad {
     boost::condition_variable wakeUp;
     boost::mutex requestLock; // guards requestedKit, pending, stopping
     bool stopping = false;
+    std::atomic<std::uint64_t> requested_{0}; // requests made (requestLock held to change)
+    std::atomic<std::uint64_t> finished_{0};  // requests finished (requestLock held to change)
+    boost::condition_variable loaded_;        // signalled when finished_ changes
     std::atomic<bool> busy_{false};
     std::atomic<bool> dismissNotices_{false};
 };

@@ -12,24 +12,18 @@ namespace bz::audio {
 namespace {
 
 constexpr std::size_t kRoom = 64;
+static_assert(AudioStream::kTailChunkFrames == SampleView::kTailChunkFrames,
+              "the voices read the loader's tail peaks");
 
 } // namespace
 
 LoaderKitLookup::LoaderKitLookup() {
-    types.reserve(kRoom);
     found.reserve(kRoom);
 }
 
 std::uint32_t LoaderKitLookup::instrumentOf(std::int32_t note) {
-    if (loader == nullptr)
-        return 0;
-    types.clear();
-    try {
-        loader->getType(note, types);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return types.empty() ? 0 : types.front();
+    // Worked out by the loader when it bound the slot.
+    return loader == nullptr ? 0 : loader->instrumentOf(note);
 }
 
 void LoaderKitLookup::channelsOf(std::int32_t note, std::int32_t velocity,
@@ -60,7 +54,8 @@ void LoaderKitLookup::channelsOf(std::int32_t note, std::int32_t velocity,
         view.frames = frames > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
                           ? std::numeric_limits<std::int32_t>::max()
                           : static_cast<std::int32_t>(frames);
-        view.reverb = channel->name == "Reverb";
+        view.reverb = channel->reverb;
+        view.tailPeaks = stream->getTailPeaks();
         channels.push_back(view);
     }
     // Keep no references between hits.

@@ -30,7 +30,6 @@ class LoaderKitLookup : public KitLookup {
 
   private:
     DataLoad* loader = nullptr;
-    std::vector<std::uint32_t> types;
     ChannelList found;
 };
 

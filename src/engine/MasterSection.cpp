@@ -25,22 +25,34 @@ void MasterSection::updateSettings() {
     }
 }
 
-void MasterSection::process(double* const* work, std::int32_t frames) {
+void MasterSection::process(double* const* work, std::int32_t frames, std::uint32_t soundPairs) {
     if (params.getInt(kLimiterOnOff) != 1)
         return;
     updateSettings();
-    for (std::int32_t p = 0; p < kPairCount; ++p)
-        limiters[p].run(work[2 * p], work[2 * p + 1], frames);
+    for (std::int32_t p = 0; p < kPairCount; ++p) {
+        if ((soundPairs & (1u << p)) != 0)
+            limiters[p].run(work[2 * p], work[2 * p + 1], frames);
+        else
+            limiters[p].advanceSilent(frames);
+    }
+}
+
+void MasterSection::setSampleRate(float rate) {
+    for (Limiter& l : limiters)
+        l.setSampleRate(static_cast<double>(rate));
 }
 
 float MasterSection::meterValue(float peak) {
-    return 1.0f - std::fabs(std::log(peak) * 8.685889f) / 40.0f;
+    return 1.0f + std::log(peak) * 8.685889f / 40.0f;
 }
 
-MeterValues MasterSection::measure(const double* const* work, std::int32_t frames) {
+MeterValues MasterSection::measure(const double* const* work, std::int32_t frames,
+                                   std::uint32_t soundPairs) {
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
     for (std::int32_t p = 0; p < kPairCount; ++p) {
+        if ((soundPairs & (1u << p)) == 0)
+            continue;
         for (std::int32_t i = 0; i < frames; ++i) {
             peakLeft = std::max(peakLeft, static_cast<float>(std::fabs(work[2 * p][i])));
             peakRight = std::max(peakRight, static_cast<float>(std::fabs(work[2 * p + 1][i])));

@@ -17,6 +17,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -68,7 +69,8 @@ void PluginProcess::buildLoader(const std::string& setupPath) {
         shutDownLoader();
         throw;
     }
-    loader->getSetupData().getSyncPointers(keySync, keyMutex, keyCondition);
+    kitLibrary = &loader->getSetupData();
+    kitLibrary->getSyncPointers(keySync, keyMutex, keyCondition);
     kitLookup.setLoader(loader);
 }
 
@@ -118,8 +120,31 @@ void PluginProcess::setSampleRate(float rate) {
     bz::audio::AudioProcess::setSampleRate(rate);
     if (loader)
         loader->setSampleRate(static_cast<double>(rate));
-    if (kitNotRequested.load())
-        requestDefaultKit();
+    requestDefaultKit();
+}
+
+void PluginProcess::resume() {
+    if (!loader)
+        return;
+    requestDefaultKit();
+    loader->waitUntilLoaded(std::chrono::milliseconds(kResumeWaitMs));
+    {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        keySync->audioRunning = true;
+    }
+    resumed.store(true);
+}
+
+void PluginProcess::suspend() {
+    if (!loader)
+        return;
+    {
+        boost::lock_guard<boost::mutex> lock(*keyMutex);
+        keySync->audioRunning = false;
+    }
+    resumed.store(false);
+    // A load waiting for a block exchanges at once.
+    keyCondition->notify_all();
 }
 
 void PluginProcess::setHostTime(double tempo, bool playing, double samplePosition) {
@@ -198,7 +223,10 @@ bool PluginProcess::requestKit(const std::string& kitName) {
 }
 
 void PluginProcess::requestDefaultKit() {
-    requestKit(bz::kitName(kDefaultKit));
+    // Checked and requested in one step by the loader, so that a kit asked
+    // for meanwhile on another thread is never replaced by the default.
+    if (loader && kitNotRequested.load() && loader->requestKitIfNone(bz::kitName(kDefaultKit)))
+        kitNotRequested.store(false);
 }
 
 void PluginProcess::setListener(biz::brenzo::util::BZEventListener* newListener) {
@@ -210,11 +238,10 @@ void PluginProcess::setListener(biz::brenzo::util::BZEventListener* newListener)
 void PluginProcess::noteOn(int channel, int note, int velocity, int offset) {
     if (note == -1)
         return;
-    if (keyMutex != nullptr) {
-        boost::lock_guard<boost::mutex> lock(*keyMutex);
-        if (keySync->keyInProgress == note)
-            return;
-    }
+    // Keys whose slots are being exchanged play nothing until they are.
+    if (!ensureRunning() || (kitLibrary != nullptr && kitLibrary->isInExchange(note)))
+        return;
+    dropStaleVoices();
     voices->noteOn(channel, note, velocity, offset);
 }
 
@@ -268,6 +295,7 @@ void PluginProcess::applySampleRate() {
     if (rate != appliedRate && rate > 0.0f) {
         appliedRate = rate;
         voices->setSampleRate(rate);
+        master->setSampleRate(rate);
     }
 }
 
@@ -309,57 +337,135 @@ void PluginProcess::playMomentaryButtons() {
     }
 }
 
-void PluginProcess::serveHandshake() {
-    if (keyMutex == nullptr)
+bool PluginProcess::ensureRunning() {
+    if (keyMutex == nullptr || resumed.load())
+        return true;
+    // A host that processes without turning processing on: tell the loader
+    // now. While it holds the mutex it may be exchanging slots; this block
+    // then reads none.
+    if (!keyMutex->try_lock())
+        return false;
+    keySync->audioRunning = true;
+    keyMutex->unlock();
+    resumed.store(true);
+    return true;
+}
+
+// Voices on keys exchanged while no block ran hold data that is gone: they
+// go before anything renders or a new hit starts.
+void PluginProcess::dropStaleVoices() {
+    if (kitLibrary == nullptr)
         return;
-    boost::lock_guard<boost::mutex> lock(*keyMutex);
-    if (keySync->keyInProgress != -1 && keySync->pending) {
-        voices->choke(-1, keySync->keyInProgress);
-        keySync->pending = false;
-        keyCondition->notify_one();
+    const bz::KeySet stale = kitLibrary->takeStaleVoices();
+    stale.forEach([this](int key) { voices->choke(-1, key); });
+}
+
+// The audio side of the hand-shake, at the start of a block: the keys of a
+// newly published exchange start a short fade. Never waits: with the mutex busy it looks
+// again at the next block.
+void PluginProcess::beginHandshake(int frames) {
+    if (kitLibrary == nullptr)
+        return;
+    dropStaleVoices();
+    if (fading || !keyMutex->try_lock())
+        return;
+    if (keySync->pending && keySync->keyInProgress != -1) {
+        fadingKeys = keySync->keys;
+        fadingGeneration = keySync->generation;
+        fading = true;
+    }
+    keyMutex->unlock();
+    if (fading) {
+        // This block's length, between 1 and 3 ms.
+        const float rate = appliedRate;
+        const int fade = std::clamp(frames, static_cast<int>(rate * 0.001f),
+                                    std::max(static_cast<int>(rate * 0.003f), 1));
+        voices->fadeOut(fadingKeys, fade);
     }
 }
 
-void PluginProcess::sendMeters(int frames) {
-    const audio::MeterValues meters = audio::MasterSection::measure(work, frames);
+// After rendering: once the faded voices have ended, one acknowledgement for
+// the whole exchange.
+void PluginProcess::finishHandshake() {
+    if (!fading || voices->hasNoteIn(fadingKeys) || !keyMutex->try_lock())
+        return;
+    if (keySync->pending && keySync->generation == fadingGeneration) {
+        keySync->pending = false;
+        keyCondition->notify_one();
+    }
+    fading = false;
+    keyMutex->unlock();
+}
+
+void PluginProcess::sendMeters(int frames, std::uint32_t soundPairs) {
+    // Measured only for an open editor.
+    if (listener.get() == nullptr)
+        return;
+    const audio::MeterValues meters = audio::MasterSection::measure(work, frames, soundPairs);
     listener.notify([&meters](auto& l) {
         l.onEvent(biz::brenzo::util::kEventMeter, 0, static_cast<double>(meters.left));
         l.onEvent(biz::brenzo::util::kEventMeter, 1, static_cast<double>(meters.right));
     });
 }
 
-void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
-                            int /*outputCount*/) {
-    if (outputs == nullptr || frames <= 0)
-        return;
+std::uint32_t PluginProcess::renderBlock(int frames) {
     audio::DenormalGuard denormals;
-    double* out[kOutputCount];
-    std::copy(outputs, outputs + kOutputCount, out);
-
-    if (kitNotRequested.load())
-        requestDefaultKit();
+    if (!ensureRunning())
+        return 0;
+    dropStaleVoices();
+    // A host that never set a rate nor turned processing on.
+    if (kitNotRequested.load() && loader && loader->tryRequestKitIfNone(bz::kitName(kDefaultKit)))
+        kitNotRequested.store(false);
     applySampleRate();
     applySelections();
-    if (!growWorkBuffers(frames)) {
-        for (double* channel : out)
-            if (channel != nullptr)
-                std::fill_n(channel, frames, 0.0);
-        return;
-    }
+    if (!growWorkBuffers(frames))
+        return 0;
 
     patterns->playPattern(frames);
 
     playMomentaryButtons();
-    for (double* buffer : work)
-        std::fill_n(buffer, frames, 0.0);
-    serveHandshake();
-    voices->render(work, frames);
-    master->process(work, frames);
-    sendMeters(frames);
+    beginHandshake(frames);
+    // Only pairs that voices write to are cleared and carry sound.
+    const std::uint32_t sound = voices->render(work, frames, 0);
+    finishHandshake();
+    master->process(work, frames, sound);
+    sendMeters(frames, sound);
+    return sound;
+}
 
-    for (int c = 0; c < kOutputCount; ++c)
-        if (out[c] != nullptr)
-            std::memcpy(out[c], work[c], sizeof(double) * static_cast<std::size_t>(frames));
+void PluginProcess::process(double** /*inputs*/, double** outputs, int frames, int /*inputCount*/,
+                            int /*outputCount*/) {
+    if (outputs == nullptr || frames <= 0)
+        return;
+    double* out[kOutputCount];
+    std::copy(outputs, outputs + kOutputCount, out);
+    const std::uint32_t sound = renderBlock(frames);
+    const auto bytes = sizeof(double) * static_cast<std::size_t>(frames);
+    for (int c = 0; c < kOutputCount; ++c) {
+        if (out[c] == nullptr)
+            continue;
+        if ((sound & (1u << (c / 2))) != 0)
+            std::memcpy(out[c], work[c], bytes);
+        else
+            std::memset(out[c], 0, bytes);
+    }
+}
+
+void PluginProcess::processFloat(float** outputs, int frames) {
+    if (outputs == nullptr || frames <= 0)
+        return;
+    float* out[kOutputCount];
+    std::copy(outputs, outputs + kOutputCount, out);
+    const std::uint32_t sound = renderBlock(frames);
+    for (int c = 0; c < kOutputCount; ++c) {
+        if (out[c] == nullptr)
+            continue;
+        if ((sound & (1u << (c / 2))) != 0)
+            std::transform(work[c], work[c] + frames, out[c],
+                           [](double v) { return static_cast<float>(v); });
+        else
+            std::memset(out[c], 0, sizeof(float) * static_cast<std::size_t>(frames));
+    }
 }
 
 bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
@@ -369,6 +475,7 @@ bz::KitLoadProgress PluginProcess::getKitLoadProgress() const {
     bz::SetupDataLocal& setup = loader->getSetupData();
     progress.keysDone = setup.getKeysDone();
     progress.memoryBytes = setup.getMemoryTotal();
-    progress.loading = loader->isBusy();
+    progress.memoryPeakBytes = setup.getMemoryPeak();
+    progress.loading = !loader->isLoaded();
     return progress;
 }

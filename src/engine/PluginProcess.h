@@ -17,6 +17,7 @@
 #include "engine/Transport.h"
 #include "engine/VoicePlayer.h"
 #include "events/BZEventListener.h"
+#include "kit/KeySet.h"
 #include "kit/Rhythm.h"
 
 #include <boost/shared_ptr.hpp>
@@ -34,6 +35,7 @@ class PluginAudioData;
 namespace bz {
 class DataLoad;
 class Thread;
+class SetupDataLocal;
 struct KeyHandshake;
 } // namespace bz
 
@@ -61,10 +63,24 @@ class PluginProcess : public bz::audio::AudioProcess,
     // and the two counts are not read. Audio thread.
     void process(double** inputs, double** outputs, int frames, int inputCount,
                  int outputCount) override;
+    // The same into single-precision outputs. Audio thread.
+    void processFloat(float** outputs, int frames);
 
     // Stores the rate for the loader and the fades; asks for the default kit
-    // when none was asked for yet. Host's thread, between blocks.
+    // when none was asked for yet. A new rate makes the loader read the
+    // kit's samples again at that rate. Host's thread, between blocks.
     void setSampleRate(float rate) override;
+
+    // The host turns processing on: asks for the default kit when none was
+    // asked for yet, waits (at most kResumeWait) until the newest kit
+    // request is in place, so that the first block plays the whole kit,
+    // then lets blocks run. Until then the loader exchanges kits without
+    // waiting for the audio thread. Host's thread, no block running.
+    void resume();
+    // The host turns processing off: kit exchanges no longer wait for
+    // blocks. Host's thread, no block running.
+    void suspend();
+    static constexpr int kResumeWaitMs = 30000;
 
     // The host's transport for the next block: tempo in beats per minute,
     // whether it plays (transport running with a valid musical position),
@@ -155,8 +171,14 @@ class PluginProcess : public bz::audio::AudioProcess,
     bool growWorkBuffers(int frames);
     void freeWorkBuffers();
     void playMomentaryButtons();
-    void serveHandshake();
-    void sendMeters(int frames);
+    bool ensureRunning();
+    void dropStaleVoices();
+    void beginHandshake(int frames);
+    void finishHandshake();
+    void sendMeters(int frames, std::uint32_t soundPairs);
+    // Runs one block into the work buffers; returns the pairs (bit 1 << p)
+    // that carry sound; the others are silent and their buffers stale.
+    std::uint32_t renderBlock(int frames);
 
     // Declared first so that everything reading the parameters goes before it.
     boost::shared_ptr<PluginAudioData> audioData;
@@ -174,6 +196,13 @@ class PluginProcess : public bz::audio::AudioProcess,
     bz::KeyHandshake* keySync = nullptr;
     boost::mutex* keyMutex = nullptr;
     boost::condition_variable* keyCondition = nullptr;
+    bz::SetupDataLocal* kitLibrary = nullptr;
+    // Whether the loader knows that blocks run (audio thread's view).
+    std::atomic<bool> resumed{false};
+    // The exchange whose voices are fading (audio thread).
+    bool fading = false;
+    bz::KeySet fadingKeys;
+    std::uint32_t fadingGeneration = 0;
 
     std::atomic<bool> kitNotRequested{true};
     bz::audio::ListenerSlot listener;

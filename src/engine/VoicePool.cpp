@@ -1,34 +1,22 @@
 #include "engine/VoicePool.h"
 
+#include <algorithm>
+
 namespace bz::audio {
 
-VoicePool::VoicePool(std::int32_t initialVoices) {
-    // Room for the chunk list to grow without reallocating on the audio thread
-    // for a long time.
-    chunks.reserve(256);
-    do
-        addChunk(kChunkVoices);
-    while (total < initialVoices);
-}
-
-VoicePool::~VoicePool() = default;
-
-void VoicePool::addChunk(std::int32_t voices) {
-    std::unique_ptr<Voice[]> chunk(new Voice[static_cast<std::size_t>(voices)]);
-    for (std::int32_t i = 0; i < voices; ++i) {
-        chunk[i].next = freeList;
-        freeList = &chunk[i];
+VoicePool::VoicePool(std::int32_t limit, std::int32_t stealRoom)
+    : voiceLimit(std::max(limit, 1)), total(voiceLimit + std::max(stealRoom, 0)) {
+    records.reset(new Voice[static_cast<std::size_t>(total)]);
+    for (std::int32_t i = total - 1; i >= 0; --i) {
+        records[i].next = freeList;
+        freeList = &records[i];
     }
-    chunks.push_back(std::move(chunk));
-    total += voices;
 }
 
 Voice* VoicePool::acquire() {
-    if (freeList == nullptr) {
-        addChunk(kChunkVoices);
-        ++grown;
-    }
     Voice* voice = freeList;
+    if (voice == nullptr)
+        return nullptr;
     freeList = voice->next;
     *voice = Voice();
     return voice;
@@ -42,7 +30,23 @@ void VoicePool::append(Voice* voice) {
     else
         head = voice;
     tail = voice;
+
+    const std::int32_t note = voice->note;
+    voice->notePrev = noteTails[note];
+    voice->noteNext = nullptr;
+    if (noteTails[note] != nullptr)
+        noteTails[note]->noteNext = voice;
+    else
+        noteHeads[note] = voice;
+    noteTails[note] = voice;
     ++listed;
+}
+
+void VoicePool::markStolen(Voice* voice) {
+    if (!voice->stolen) {
+        voice->stolen = true;
+        ++stolen;
+    }
 }
 
 void VoicePool::release(Voice* voice) {
@@ -54,8 +58,21 @@ void VoicePool::release(Voice* voice) {
         voice->next->prev = voice->prev;
     else
         tail = voice->prev;
+
+    const std::int32_t note = voice->note;
+    if (voice->notePrev != nullptr)
+        voice->notePrev->noteNext = voice->noteNext;
+    else
+        noteHeads[note] = voice->noteNext;
+    if (voice->noteNext != nullptr)
+        voice->noteNext->notePrev = voice->notePrev;
+    else
+        noteTails[note] = voice->notePrev;
+
     --listed;
-    voice->prev = nullptr;
+    if (voice->stolen)
+        --stolen;
+    voice->prev = voice->notePrev = voice->noteNext = nullptr;
     voice->next = freeList;
     freeList = voice;
 }

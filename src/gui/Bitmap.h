@@ -12,7 +12,13 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+namespace Gdiplus {
+class Bitmap;
+}
+#else
 typedef struct _cairo_surface cairo_surface_t;
+#endif
 
 namespace bz::gui {
 
@@ -26,11 +32,16 @@ public:
                                              const std::string& what, int scale = 1);
     // Reads a PNG file; throws std::runtime_error naming the file. Any thread.
     static boost::shared_ptr<Bitmap> fromPngFile(const std::string& path);
+#ifdef _WIN32
+    // Takes over a GDI+ picture of `scale` pixels per unit.
+    explicit Bitmap(Gdiplus::Bitmap* image, int scale = 1);
+#else
     // Takes over an image surface (one reference).
     explicit Bitmap(cairo_surface_t* surface, int scale = 1);
     // Appends the frames of another picture of the same width and scale
     // below (a strip too tall for one image). Takes over the surface.
     void appendPart(cairo_surface_t* surface);
+#endif
     // Decodes PNG bytes and appends them as a part; throws like fromPng.
     void appendPng(const unsigned char* data, std::size_t size, const std::string& what);
     ~Bitmap();
@@ -49,16 +60,25 @@ public:
     // Any thread.
     Rect drawnBounds(int frameHeight) const;
 
+#ifdef _WIN32
+    // The whole picture, its parts one below the other, in pixels.
+    Gdiplus::Bitmap* image() const { return image_; }
+#else
     cairo_surface_t* surface() const { return surface_; }
     // The image that holds unit row `y` and the unit row it starts at.
     cairo_surface_t* surfaceAt(int y, int& partTop) const;
+#endif
 
 private:
     mutable std::mutex boundsMutex_;
     mutable std::map<int, Rect> drawnBounds_;
+#ifdef _WIN32
+    Gdiplus::Bitmap* image_;
+#else
     cairo_surface_t* surface_;
     // Parts below the first: the surface and its height in units.
     std::vector<std::pair<cairo_surface_t*, int>> parts_;
+#endif
     int scale_;
     int width_;
     int height_;

@@ -1,6 +1,6 @@
 #include "gui/Frame.h"
 
-#include "gui/CairoDrawContext.h"
+#include "gui/SurfaceDrawContext.h"
 #include "gui/Surface.h"
 
 #include <optional>
@@ -96,7 +96,7 @@ void Frame::redrawDirty() {
         dirty = merged(std::move(dirty), rect());
         if (dirty.empty())
             return;
-        CairoDrawContext context(*backBuffer_);
+        SurfaceDrawContext context(*backBuffer_);
         for (const Rect& area : dirty) {
             context.save();
             context.clipRect(area);
@@ -138,7 +138,7 @@ void Frame::render(Surface& target) {
     std::optional<std::lock_guard<std::recursive_mutex>> lock;
     if (drawMutex_)
         lock.emplace(*drawMutex_);
-    CairoDrawContext context(target);
+    SurfaceDrawContext context(target);
     drawArea(context, rect());
 }
 

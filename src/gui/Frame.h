@@ -108,6 +108,7 @@ private:
         mouseExited(where, buttons);
     }
     void platformExpose(const Rect& area) override { invalidRect(area); }
+    void platformTimer() override { idle(); }
     int platformScale() const override { return scale_; }
 
     View* hitTest(Point where);

@@ -25,6 +25,9 @@ public:
     virtual void platformMouseExited(Point where, Buttons buttons) = 0;
     // Part of the window must be drawn again.
     virtual void platformExpose(const Rect& area) = 0;
+    // The window's own timer ticked (Windows): do what the host's idle call
+    // does. Backends without a timer never call it.
+    virtual void platformTimer() {}
     // Pixels per unit the window is made with (2 on high-density screens):
     // the window is size x scale pixels, and positions in these events are
     // in units.

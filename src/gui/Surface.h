@@ -5,7 +5,13 @@
 
 #include <string>
 
+#ifdef _WIN32
+namespace Gdiplus {
+class Bitmap;
+}
+#else
 typedef struct _cairo_surface cairo_surface_t;
+#endif
 
 namespace bz::gui {
 
@@ -27,10 +33,18 @@ public:
     // Writes a PNG file; false when it cannot be written.
     bool writePng(const std::string& path) const;
 
+#ifdef _WIN32
+    Gdiplus::Bitmap* image() const { return image_; }
+#else
     cairo_surface_t* surface() const { return surface_; }
+#endif
 
 private:
+#ifdef _WIN32
+    Gdiplus::Bitmap* image_;
+#else
     cairo_surface_t* surface_;
+#endif
     int width_;
     int height_;
     int scale_;

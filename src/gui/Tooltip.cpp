@@ -1,6 +1,6 @@
 #include "gui/Tooltip.h"
 
-#include "gui/CairoDrawContext.h"
+#include "gui/SurfaceDrawContext.h"
 #include "gui/Surface.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ Tooltip::Tooltip() : View(Rect{}) {
 void Tooltip::show(const std::string& text, Point pointer, const Rect& bounds) {
     text_ = text;
     Surface scratch(1, 1);
-    CairoDrawContext measure(scratch);
+    SurfaceDrawContext measure(scratch);
     int width = static_cast<int>(std::ceil(measure.textWidth(text, font_))) + 10;
     int height = 18;
     int left = std::clamp(pointer.x + 8, bounds.left, std::max(bounds.left, bounds.right - width));

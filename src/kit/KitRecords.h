@@ -32,11 +32,14 @@ struct VelocityGroup {
 
 // One stereo sample file pair. `stream` is null while the channel is not
 // loaded; `usage` counts its entries in the keys of the playing key map.
+// `reverb` marks the samples' recorded "Reverb" channel.
 struct Channel {
-    Channel(const std::string& name, const std::string& fileName) : name(name), fileName(fileName) {}
+    Channel(const std::string& name, const std::string& fileName)
+        : name(name), fileName(fileName), reverb(name == "Reverb") {}
 
     std::string name;
     std::string fileName;
+    bool reverb;
     boost::shared_ptr<AudioStream> stream;
     ObjectCounter usage;
 };

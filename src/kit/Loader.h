@@ -13,6 +13,8 @@
 
 namespace bz {
 
+class StereoReadBuffer;
+
 class Loader {
   public:
     // Event type of the memory notification: onEvent(kMemoryEvent, 0, bytes).
@@ -47,21 +49,38 @@ class Loader {
     double getSampleRate() const { return sampleRate_.load(); }      // any thread
     const std::string& getDataFolder() const { return dataFolder_; } // any thread
 
-    // Bytes of sample data held by channels in use (modulo 2^32). Any thread.
-    std::uint32_t getMemoryTotal() const { return memoryTotal_.load(std::memory_order_relaxed); }
+    // Bytes of sample data held: the streams of channels in use, and during
+    // a kit change also the streams prepared for the new kit. Any thread.
+    std::uint64_t getMemoryTotal() const { return memoryTotal_.load(std::memory_order_relaxed); }
+    // The highest total since the last resetMemoryPeak (or construction).
+    // Any thread.
+    std::uint64_t getMemoryPeak() const { return memoryPeak_.load(std::memory_order_relaxed); }
+    void resetMemoryPeak() { memoryPeak_.store(getMemoryTotal(), std::memory_order_relaxed); }
 
     // Where the sample pair of a channel's file name lies (without the
     // "-L"/"-R" suffix). Any thread.
     std::string samplePath(const std::string& fileName) const;
 
-  private:
+  protected:
+    // Creates the stream of `channel` at `rate` and loads it; raises the
+    // sample reader's error. Counts nothing. Loader thread.
+    boost::shared_ptr<AudioStream> createStream(const Channel& channel, double rate,
+                                                StereoReadBuffer& readBuffer) const;
+    // Adds bytes to (or, negative, takes them from) the memory total.
+    void addMemory(std::int64_t bytes);
+    // Sends the memory total to the listener, if one is set.
     void notifyListener();
+    // The rate streams are created at: the sample rate in single precision.
+    double streamRate() const { return static_cast<double>(static_cast<float>(getSampleRate())); }
+
+  private:
 
     boost::mutex listenerLock_; // held while a notification runs
     biz::brenzo::util::BZEventListener* listener_ = nullptr;
     std::atomic<double> sampleRate_{44100.0};
     const std::string dataFolder_;
-    std::atomic<std::uint32_t> memoryTotal_{0};
+    std::atomic<std::uint64_t> memoryTotal_{0};
+    std::atomic<std::uint64_t> memoryPeak_{0};
 };
 
 } // namespace bz

@@ -28,6 +28,23 @@ struct MapPart {
 
 struct Key {
     std::vector<boost::shared_ptr<MapPart>> mapParts;
+
+    // Whether two slots play the same: the same key object, or keys that
+    // list the same parts with the same bounds (kits sharing instruments
+    // have a key object each). Null is an empty slot.
+    static bool playSame(const Key* a, const Key* b) {
+        if (a == b)
+            return true;
+        if (a == nullptr || b == nullptr || a->mapParts.size() != b->mapParts.size())
+            return false;
+        for (std::size_t i = 0; i < a->mapParts.size(); ++i) {
+            const MapPart& x = *a->mapParts[i];
+            const MapPart& y = *b->mapParts[i];
+            if (x.part != y.part || x.velStart != y.velStart || x.velEnd != y.velEnd)
+                return false;
+        }
+        return true;
+    }
 };
 
 // Slots are indexed by note number; an empty slot is null.

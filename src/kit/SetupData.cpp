@@ -41,6 +41,11 @@ void SetupData::getChannels(const std::string& mapName, int key, int velocity, C
     int& velEnd) const
 {
     const boost::shared_ptr<Key>& slot = slotOf(*mapData_, mapName, key, "bz::SetupData::getChannels");
+    getChannels(slot.get(), velocity, channels, velStart, velEnd);
+}
+
+void SetupData::getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart, int& velEnd)
+{
     velStart = -1;
     velEnd = -1;
     // A key listed without any part plays nothing, like an empty slot.

@@ -36,6 +36,8 @@ public:
     // Audio thread.
     void getChannels(const std::string& mapName, int key, int velocity, ChannelList& channels, int& velStart,
         int& velEnd) const;
+    // The same for a slot already at hand (null: an empty slot).
+    static void getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart, int& velEnd);
 
     // Appends, for every map part of slot `key`, the type of every
     // instrument (all kits, in name order) for each time it lists that

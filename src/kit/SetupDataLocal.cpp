@@ -1,10 +1,14 @@
 #include "kit/SetupDataLocal.h"
 
+#include "data/AudioStream.h"
+#include "data/StereoReadBuffer.h"
 #include "kit/KitError.h"
 #include "kit/SetupDataParseXml.h"
 
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/locks.hpp>
+
+#include <stdexcept>
 
 namespace bz {
 
@@ -13,32 +17,26 @@ namespace {
 const char kPrefix[] = "SetupDataLocal::";
 const char kLoadKit[] = "bz::SetupDataLocal::loadKit";
 
-// Removes pairs of entries with the same file name, one old entry for each
-// new one, keeping the order of what is left in both lists. Returns the old
-// entries that were removed: the uses that stay with the key.
-ChannelList removeCommon(ChannelList& oldList, ChannelList& newList) {
-    ChannelList common;
-    ChannelList newLeft;
-    for (const auto& entry : newList) {
-        auto match = oldList.end();
-        for (auto it = oldList.begin(); it != oldList.end(); ++it) {
-            if ((*it)->fileName == entry->fileName) {
-                match = it;
-                break;
-            }
-        }
-        if (match == oldList.end()) {
-            newLeft.push_back(entry);
-        } else {
-            common.push_back(*match);
-            oldList.erase(match);
-        }
-    }
-    newList.swap(newLeft);
-    return common;
-}
-
 } // namespace
+
+// What one load changes: the slots, each channel's change of use count
+// (channels in order of first appearance), the channels that need a new
+// stream and the streams read for them (null where reading failed).
+struct SetupDataLocal::Plan {
+    KeySet changed;
+    ChannelList channels;
+    std::map<const Channel*, int> delta;
+    ChannelList toRead;
+    std::map<const Channel*, boost::shared_ptr<AudioStream>> prepared;
+    std::vector<std::string> errors;
+
+    void count(const boost::shared_ptr<Channel>& channel, int change) {
+        auto [entry, added] = delta.emplace(channel.get(), 0);
+        if (added)
+            channels.push_back(channel);
+        entry->second += change;
+    }
+};
 
 const std::string SetupDataLocal::kActiveMap = "active";
 
@@ -46,6 +44,7 @@ SetupDataLocal::SetupDataLocal(const std::string& setupFilePath, const std::stri
     : Loader(dataFolder), setupFilePath_(setupFilePath) {
     SetupDataParseXml(setupFilePath_, *this).parse();
     getMapData()->addMap(kActiveMap);
+    activeMap_ = getMapData()->findMap(kActiveMap).get();
 }
 
 SetupDataLocal::~SetupDataLocal() = default;
@@ -55,8 +54,8 @@ void SetupDataLocal::setCancel(bool cancel) {
 }
 
 void SetupDataLocal::wakeHandshake() {
-    // Taking the mutex once orders a cancel flag set before this call ahead
-    // of the waiter's check of it, so the notification cannot fall between
+    // Taking the mutex once orders a change made before this call ahead of
+    // the waiter's check of it, so the notification cannot fall between
     // that check and the wait.
     { boost::lock_guard<boost::mutex> lock(handshakeLock_); }
     handshakeCondition_.notify_all();
@@ -67,6 +66,18 @@ void SetupDataLocal::getSyncPointers(KeyHandshake*& record, boost::mutex*& mutex
     record = &handshake_;
     mutex = &handshakeLock_;
     condition = &handshakeCondition_;
+}
+
+void SetupDataLocal::getActiveChannels(int key, int velocity, ChannelList& channels, int& velStart,
+                                       int& velEnd) const {
+    const Key* slot = Map::isKeyNumber(key) ? activeMap_->keys[key].get() : nullptr;
+    SetupData::getChannels(slot, velocity, channels, velStart, velEnd);
+}
+
+std::uint32_t SetupDataLocal::getActiveType(int key) const {
+    if (!Map::isKeyNumber(key))
+        return 0;
+    return activeTypes_[static_cast<std::size_t>(key)].load(std::memory_order_acquire);
 }
 
 void SetupDataLocal::loadKit(const std::string& kitName) {
@@ -86,69 +97,174 @@ void SetupDataLocal::runLoad(const std::string& kitName) {
     boost::shared_ptr<Map> kitMap = getMapData()->findMap(kitName);
     if (!kitMap)
         throwKitError(kPrefix, kLoadKit, ": The map name does not exist : ", kitName);
-    boost::shared_ptr<Map> active = getMapData()->findMap(kActiveMap);
+    resetMemoryPeak();
 
-    bool cancelled = false;
-    for (int key = 0; key < Map::kKeyCount; ++key) {
-        if (takeCancel()) {
-            cancelled = true;
-            break;
-        }
-        handshake(key);
-        if (takeCancel()) {
-            cancelled = true;
-            break;
-        }
-        exchangeKey(*kitMap, *active, key);
-        keysDone_.store(key + 1, std::memory_order_relaxed);
+    const double rate = streamRate();
+    Plan changes = plan(*kitMap, *activeMap_, rate);
+    keysDone_.store(Map::kKeyCount - changes.changed.count(), std::memory_order_relaxed);
+    if (!prepare(changes, rate) || !exchange(changes, *kitMap)) {
+        discard(changes);
+        loadState_.store(LoadState::Cancelled);
+        return;
     }
+    if (!changes.changed.empty())
+        notifyListener();
+    keysDone_.store(Map::kKeyCount, std::memory_order_relaxed);
 
-    {
-        boost::lock_guard<boost::mutex> lock(handshakeLock_);
+    if (!changes.errors.empty()) {
+        std::string text;
+        for (const std::string& error : changes.errors)
+            text += (text.empty() ? "" : "\n") + error;
+        throw std::runtime_error(text);
+    }
+    loadState_.store(LoadState::Complete);
+}
+
+bool SetupDataLocal::isStale(const Channel& channel, double rate) const {
+    // No stream: never read, or reading failed last time.
+    return !channel.stream || channel.stream->getSampleRate() != rate;
+}
+
+SetupDataLocal::Plan SetupDataLocal::plan(const Map& kitMap, const Map& active, double rate) {
+    Plan changes;
+    for (int key = 0; key < Map::kKeyCount; ++key) {
+        const boost::shared_ptr<Key>& newKey = kitMap.keys[key];
+        const boost::shared_ptr<Key>& oldKey = active.keys[key];
+        ChannelList oldChannels;
+        if (oldKey)
+            getChannels(kActiveMap, key, oldChannels);
+        // A key that plays the same stays in place, whichever kit it came from.
+        bool changed = !Key::playSame(newKey.get(), oldKey.get());
+        for (const auto& channel : oldChannels)
+            changed = changed || isStale(*channel, rate);
+        if (!changed)
+            continue;
+        changes.changed.add(key);
+        for (const auto& channel : oldChannels)
+            changes.count(channel, -1);
+        if (newKey) {
+            ChannelList newChannels;
+            getChannels(kitMap.name, key, newChannels);
+            for (const auto& channel : newChannels)
+                changes.count(channel, +1);
+        }
+    }
+    for (const auto& channel : changes.channels)
+        if (channel->usage.count() + changes.delta[channel.get()] > 0 && isStale(*channel, rate))
+            changes.toRead.push_back(channel);
+    return changes;
+}
+
+bool SetupDataLocal::prepare(Plan& changes, double rate) {
+    // Shared by every stream read for this load; freed on return.
+    StereoReadBuffer readBuffer;
+    for (const auto& channel : changes.toRead) {
+        if (takeCancel())
+            return false;
+        boost::shared_ptr<AudioStream> stream;
+        try {
+            stream = createStream(*channel, rate, readBuffer);
+        } catch (const std::exception& error) {
+            // The channel plays nothing; the next load reads it again.
+            changes.errors.push_back(error.what());
+        }
+        changes.prepared[channel.get()] = stream;
+        if (stream) {
+            addMemory(static_cast<std::int64_t>(stream->getSize()));
+            notifyListener();
+        }
+    }
+    return !takeCancel();
+}
+
+bool SetupDataLocal::exchange(Plan& changes, const Map& kitMap) {
+    if (changes.changed.empty())
+        return true;
+    boost::unique_lock<boost::mutex> lock(handshakeLock_);
+    auto finish = [this] {
+        handshake_.keys = KeySet();
         handshake_.keyInProgress = -1;
         handshake_.pending = false;
+        inExchange_.clear();
+    };
+    if (!handshake_.audioRunning) {
+        // No block runs: nothing reads "active" until the next one, which
+        // first removes the voices on these keys.
+        commit(changes, kitMap);
+        staleVoices_.merge(changes.changed);
+        return true;
     }
-    loadState_.store(cancelled ? LoadState::Cancelled : LoadState::Complete);
-}
-
-void SetupDataLocal::handshake(int key) {
-    boost::unique_lock<boost::mutex> lock(handshakeLock_);
-    handshake_.keyInProgress = key;
+    inExchange_.store(changes.changed);
+    handshake_.keys = changes.changed;
+    handshake_.keyInProgress = changes.changed.first();
+    ++handshake_.generation;
     handshake_.pending = true;
-    while (handshake_.pending && !cancel_.load())
+    while (handshake_.pending && handshake_.audioRunning && !cancel_.load())
         handshakeCondition_.wait(lock);
+
+    if (takeCancel()) {
+        finish();
+        return false;
+    }
+    if (handshake_.pending) {
+        // Suspended while waiting.
+        commit(changes, kitMap);
+        staleVoices_.merge(changes.changed);
+        finish();
+        return true;
+    }
+    // Acknowledged: the audio thread holds no voice on these keys and drops
+    // their hits until `finish`.
+    lock.unlock();
+    commit(changes, kitMap);
+    lock.lock();
+    finish();
+    return true;
 }
 
-void SetupDataLocal::exchangeKey(const Map& kitMap, Map& active, int key) {
-    const boost::shared_ptr<Key>& newKey = kitMap.keys[key];
-    boost::shared_ptr<Key>& oldKey = active.keys[key];
-    if (!newKey && !oldKey)
-        return;
+void SetupDataLocal::commit(Plan& changes, const Map& kitMap) {
+    changes.changed.forEach([&](int key) {
+        activeMap_->keys[key] = kitMap.keys[key];
+        activeTypes_[static_cast<std::size_t>(key)].store(typeOf(kitMap, key),
+                                                          std::memory_order_release);
+    });
+    for (auto& [channelKey, stream] : changes.prepared) {
+        auto* channel = const_cast<Channel*>(channelKey);
+        if (channel->stream && channel->usage.count() > 0)
+            addMemory(-static_cast<std::int64_t>(channel->stream->getSize()));
+        channel->stream = stream;
+    }
+    changes.prepared.clear();
+    for (const auto& channel : changes.channels) {
+        const int change = changes.delta[channel.get()];
+        for (int i = 0; i < change; ++i)
+            channel->usage.increment();
+        for (int i = 0; i > change; --i)
+            channel->usage.decrement();
+        if (channel->usage.count() == 0 && channel->stream) {
+            addMemory(-static_cast<std::int64_t>(channel->stream->getSize()));
+            channel->stream.reset();
+        }
+    }
+}
 
-    ChannelList oldChannels;
-    ChannelList newChannels;
-    if (oldKey)
-        getChannels(kActiveMap, key, oldChannels);
-    if (newKey)
-        getChannels(kitMap.name, key, newChannels);
-    ChannelList common = removeCommon(oldChannels, newChannels);
+void SetupDataLocal::discard(Plan& changes) {
+    bool released = false;
+    for (auto& entry : changes.prepared) {
+        if (entry.second) {
+            addMemory(-static_cast<std::int64_t>(entry.second->getSize()));
+            released = true;
+        }
+    }
+    changes.prepared.clear();
+    if (released)
+        notifyListener();
+}
 
-    if (oldKey) {
-        unloadChannels(oldChannels);
-        oldKey.reset();
-    }
-    if (!newKey) {
-        // Only an old key: common is empty here.
-        return;
-    }
-    try {
-        loadChannels(newChannels);
-    } catch (...) {
-        // The slot stays empty, so the uses kept for it go as well.
-        unloadChannels(common);
-        throw;
-    }
-    oldKey = newKey;
+std::uint32_t SetupDataLocal::typeOf(const Map& map, int key) const {
+    std::vector<std::uint32_t> types;
+    getType(map.name, key, types);
+    return types.empty() ? 0 : types.front();
 }
 
 } // namespace bz

@@ -6,8 +6,15 @@
 
 namespace bz::platform {
 
-// The separator between path components on this platform.
+// The separator between path components on this platform, and the
+// file-name ending of a loadable module (a plug-in file).
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline constexpr std::string_view kModuleSuffix = ".dll";
+#else
 inline constexpr char kPathSeparator = '/';
+inline constexpr std::string_view kModuleSuffix = ".so";
+#endif
 
 // Joins a folder and a relative path written with '/' between components,
 // turning the separators into the platform's own. Any thread.

@@ -51,7 +51,9 @@ VstEffect::VstEffect(HostCallback audioMaster)
     } catch (const std::exception&) {
         setEditor(nullptr);
     }
-    resume();
+    // Asks the host for MIDI; the engine resumes when the host turns
+    // processing on.
+    AudioEffectX::resume();
 }
 
 VstEffect::~VstEffect() {
@@ -59,7 +61,6 @@ VstEffect::~VstEffect() {
     // the base deletes the editor object itself.
     if (editor != nullptr)
         editor->close();
-    freeScratch();
     engine.reset();
 }
 
@@ -68,52 +69,25 @@ void VstEffect::setSampleRate(float rate) {
     engine->setSampleRate(rate);
 }
 
+void VstEffect::resume() {
+    engine->resume();
+    AudioEffectX::resume();
+}
+
+void VstEffect::suspend() {
+    AudioEffectX::suspend();
+    engine->suspend();
+}
+
 void VstEffect::passHostTime() {
     ::passHostTime(*engine, getTimeInfo(kTimeInfoFilter));
 }
 
-bool VstEffect::ensureScratch(std::int32_t frames) {
-    if (frames <= scratchCapacity)
-        return true;
-    freeScratch();
-    for (double*& buffer : outputScratch) {
-        buffer = new (std::nothrow) double[static_cast<std::size_t>(frames)];
-        if (buffer == nullptr) {
-            freeScratch();
-            return false;
-        }
-    }
-    scratchCapacity = frames;
-    return true;
-}
-
-void VstEffect::freeScratch() {
-    for (double*& buffer : outputScratch) {
-        delete[] buffer;
-        buffer = nullptr;
-    }
-    scratchCapacity = 0;
-}
-
 void VstEffect::processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) {
     passHostTime();
-    if (!ensureScratch(sampleFrames)) {
-        for (std::int32_t channel = 0; channel < kNumOutputs; ++channel)
-            if (outputs[channel] != nullptr)
-                std::memset(outputs[channel], 0, sizeof(float) * sampleFrames);
-        return;
-    }
     // The engine has no inputs to read; the host's are single precision.
     (void)inputs;
-    engine->process(nullptr, outputScratch, sampleFrames, 0, kNumOutputs);
-    for (std::int32_t channel = 0; channel < kNumOutputs; ++channel) {
-        float* out = outputs[channel];
-        if (out == nullptr)
-            continue;
-        const double* in = outputScratch[channel];
-        for (std::int32_t i = 0; i < sampleFrames; ++i)
-            out[i] = static_cast<float>(in[i]);
-    }
+    engine->processFloat(outputs, sampleFrames);
 }
 
 void VstEffect::processDoubleReplacing(double** inputs, double** outputs,
@@ -237,13 +211,15 @@ std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value,
     if (index != kKdrLoadQuery || value != 0 || ptr == nullptr)
         return 0;
     auto* status = static_cast<KdrLoadStatus*>(ptr);
-    if (status->size < static_cast<std::int32_t>(sizeof(KdrLoadStatus)))
+    if (status->size < kKdrLoadStatusMinSize)
         return 0;
     const bz::KitLoadProgress progress = engine->getKitLoadProgress();
     status->keysDone = progress.keysDone;
     status->keysTotal = bz::KitLoadProgress::kKeySlots;
     status->loading = progress.loading ? 1 : 0;
     status->memoryBytes = static_cast<std::int64_t>(progress.memoryBytes);
+    if (status->size >= static_cast<std::int32_t>(sizeof(KdrLoadStatus)))
+        status->memoryPeakBytes = static_cast<std::int64_t>(progress.memoryPeakBytes);
     return 1;
 }
 

@@ -29,6 +29,10 @@ class VstEffect : public AudioEffectX {
     ~VstEffect() override;
 
     void setSampleRate(float rate) override;
+    // effMainsChanged: resume waits (bounded) until the requested kit is in
+    // place, so that the first block plays all of it.
+    void resume() override;
+    void suspend() override;
 
     // Audio thread.
     void processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) override;
@@ -64,10 +68,6 @@ class VstEffect : public AudioEffectX {
 
   private:
     void passHostTime();
-    bool ensureScratch(std::int32_t frames);
-    void freeScratch();
 
     boost::shared_ptr<PluginProcess> engine;
-    double* outputScratch[kNumOutputs] = {};
-    std::int32_t scratchCapacity = 0;
 };

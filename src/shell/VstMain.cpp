@@ -4,12 +4,18 @@
 
 extern "C" {
 
+#ifdef _WIN32
+// The DLL's module definition file (exports.def) exports this function
+// under both names.
+AEffect* VSTPluginMain(HostCallback audioMaster);
+#else
 __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback audioMaster);
 
 // The same function under a second symbol name; the assembler label keeps
 // the C++ compiler from treating it as the program's main.
 __attribute__((visibility("default"), alias("VSTPluginMain"))) AEffect*
 vstMainAlias(HostCallback audioMaster) __asm__("main");
+#endif
 
 AEffect* VSTPluginMain(HostCallback audioMaster) {
     try {

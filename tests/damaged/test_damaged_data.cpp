@@ -272,7 +272,7 @@ TEST_P(DamagedDataFolder, ClearNoticeAndNoNoise) {
                  ", overall " + std::to_string(o.overallPeak));
     EXPECT_TRUE(o.finite);
     // Nothing louder than the intact kit plays (its overlapping kicks reach
-    // 1.65); a damaged key plays nothing at all (below), so no noise burst.
+    // 1.65); a damaged sample plays nothing at all (below), so no noise burst.
     EXPECT_LT(o.overallPeak, 1.7);
     for (const std::string& text : row.notice)
         EXPECT_NE(o.err.find(text), std::string::npos) << "no notice with: " << text;
@@ -286,7 +286,10 @@ TEST_P(DamagedDataFolder, ClearNoticeAndNoNoise) {
     }
     ASSERT_TRUE(o.created) << "the host got no plug-in";
     EXPECT_EQ(o.kickPeak > 0.01, (row.plays & kKick) != 0) << o.kickPeak;
-    EXPECT_EQ(o.damagedPeak > 0.01, (row.plays & kDamagedKey) != 0) << o.damagedPeak;
+    // A damaged sample's channel plays nothing; the key keeps its intact
+    // channels (here only its quiet "Reverb" channel, about 0.06 against
+    // 0.7 for the whole key).
+    EXPECT_EQ(o.damagedPeak > 0.1, (row.plays & kDamagedKey) != 0) << o.damagedPeak;
     EXPECT_EQ(o.rhythmPeak > 0.01, (row.plays & kRhythm) != 0) << o.rhythmPeak;
     EXPECT_EQ(o.rhythm5Peak > 0.01, (row.plays & kRhythm5) != 0) << o.rhythm5Peak;
 }

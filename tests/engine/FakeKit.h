@@ -1,6 +1,7 @@
 #pragma once
 // A kit for voice tests: notes map to an instrument and to velocity layers,
 // each layer a list of planar 24-bit samples built from int values.
+#include "data/AudioStream.h"
 #include "engine/KitLookup.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class FakeKit : public audio::KitLookup {
         std::vector<std::uint8_t> bytes;
         std::int32_t frames = 0;
         bool reverb = false;
+        // Measured when first played, as the loader does when it loads.
+        std::vector<std::int32_t> tailPeaks = {};
     };
     struct Layer {
         std::int32_t start = 0;
@@ -69,15 +72,19 @@ class FakeKit : public audio::KitLookup {
         auto it = keys.find(note);
         if (it == keys.end() || it->second.layers.empty())
             return;
-        const Layer* chosen = &it->second.layers.front();
-        for (const Layer& layer : it->second.layers)
+        Layer* chosen = &it->second.layers.front();
+        for (Layer& layer : it->second.layers)
             if (layer.start <= velocity && velocity <= layer.end) {
                 chosen = &layer;
                 upperBound = layer.end;
                 break;
             }
-        for (const Channel& c : chosen->channels)
-            out.push_back(audio::SampleView{c.bytes.data(), c.frames, c.reverb});
+        for (Channel& c : chosen->channels) {
+            if (c.tailPeaks.empty())
+                measureTailPeaks(c.bytes.data(), static_cast<std::uint64_t>(c.frames), c.tailPeaks);
+            out.push_back(audio::SampleView{c.bytes.data(), c.frames, c.reverb,
+                                            c.tailPeaks.empty() ? nullptr : c.tailPeaks.data()});
+        }
     }
 
     std::map<std::int32_t, Key> keys;

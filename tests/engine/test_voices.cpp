@@ -91,6 +91,40 @@ TEST_F(VoiceTest, ReadsSignedPlanar24BitFrames) {
     EXPECT_EQ(player.voiceCount(), 0); // ended at its last frame
 }
 
+TEST_F(VoiceTest, LongSamplesDecodeEveryFrameSteadyAndFading) {
+    // Random values over the whole 24-bit range, so that the eight-frame
+    // loop and the frame-by-frame rest both run, at an odd start offset.
+    std::vector<std::int32_t> left(3000), right(3000);
+    std::uint32_t x = 5;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = static_cast<std::int32_t>((x = x * 1664525u + 1013904223u) >> 8) - 8388608;
+        right[i] = static_cast<std::int32_t>((x = x * 1664525u + 1013904223u) >> 8) - 8388608;
+    }
+    left[0] = -8388608;
+    right[1] = 8388607;
+    kit.keys[36] = FakeKit::Key{kKick, {{1, 127, {{planar24(left, right), 3000, false}}}}};
+    setStrip(kKick, kOffsetVolume, 1.0f);
+    player.setSampleRate(1000.0f); // release step 1/2500
+    player.noteOn(0, 36, 127, 3);
+    WorkBuffers work(1024);
+    renderBlock(work);
+    for (int i = 3; i < 1024; ++i) {
+        ASSERT_NEAR(work.data[0][i], expectedLevel(left[i - 3], 127, 1.0f, 1.0f), 1e-6) << i;
+        ASSERT_NEAR(work.data[1][i], expectedLevel(right[i - 3], 127, 1.0f, 1.0f), 1e-6) << i;
+    }
+    // Choked at frame 101 of the next block: the fade steps down from there.
+    player.choke(0, 36, 101);
+    renderBlock(work);
+    float gain = 1.0f;
+    for (int i = 0; i < 1024; ++i) {
+        if (i >= 101)
+            gain -= 1.0f / 2500.0f;
+        const int frame = 1021 + i;
+        ASSERT_NEAR(work.data[0][i], expectedLevel(left[frame], 127, 1.0f, gain), 1e-6) << i;
+        ASSERT_NEAR(work.data[1][i], expectedLevel(right[frame], 127, 1.0f, gain), 1e-6) << i;
+    }
+}
+
 TEST_F(VoiceTest, OutputPairRoutesToItsTwoChannelsOnly) {
     kit.addConstant(36, kKick, 8, kHalfScale);
     for (int pair : {0, 3, 7}) {
@@ -286,23 +320,118 @@ TEST_F(VoiceTest, ChokeOnChannelMinusOneRemovesAtOnce) {
     EXPECT_EQ(player.firstVoice()->note, 38);
 }
 
-TEST_F(VoiceTest, DensePlayingNeverDropsAHitAndStopsGrowingOnceWarm) {
+TEST_F(VoiceTest, DensePlayingStaysWithinTheVoiceLimitAndEveryNewHitSounds) {
+    // Two notes with a direct and a "Reverb" channel each; the sustain
+    // pedal keeps every voice from fading, so only the limit bounds them.
     kit.addConstant(36, kKick, 100000, kHalfScale, kHalfScale, true);
-    player.setSustain(true); // nothing fades: every hit keeps both voices
-    const std::int32_t before = player.getPool().capacity();
-    for (int i = 0; i < 3000; ++i)
-        player.noteOn(0, 36, 127, i);
-    EXPECT_EQ(player.voiceCount(), 6000);
-    EXPECT_GT(player.getPool().capacity(), before);
-    const std::int32_t grown = player.getPool().growCount();
-    player.clear();
-    for (int i = 0; i < 3000; ++i)
-        player.noteOn(0, 36, 127, i);
-    EXPECT_EQ(player.voiceCount(), 6000);
-    EXPECT_EQ(player.getPool().growCount(), grown);
+    kit.addConstant(38, 2, 100000, kHalfScale, kHalfScale, true);
+    setStrip(kKick, kOffsetVolume, 1.0f);
+    setStrip(2, kOffsetVolume, 1.0f);
+    player.setSustain(true);
+    const std::int32_t limit = player.voiceLimit();
+    ASSERT_EQ(limit, 64);
+    const std::int32_t capacity = player.getPool().capacity();
     WorkBuffers work(64);
+    for (int block = 0; block < 40; ++block) {
+        for (int i = 0; i < 30; ++i)
+            player.noteOn(0, i % 2 == 0 ? 36 : 38, 20 + (block * 7 + i) % 100, i);
+        EXPECT_LE(player.getPool().sounding(), limit);
+        EXPECT_LE(player.voiceCount(), capacity);
+        // The newest hit is never the one stolen.
+        std::int32_t newest = 0;
+        for (const audio::Voice* v = player.firstVoice(); v; v = v->next)
+            if (!v->stolen && v->startDelay == 29)
+                ++newest;
+        EXPECT_EQ(newest, 2) << block;
+        renderBlock(work);
+        EXPECT_TRUE(std::isfinite(work.data[0][63]));
+    }
+    EXPECT_EQ(player.getPool().capacity(), capacity); // never grew
+}
+
+TEST_F(VoiceTest, TheQuietestVoiceIsStolenAndFadesOutWithin5Milliseconds) {
+    player.setSampleRate(1000.0f); // steal fade: 5 frames from gain 1
+    kit.addConstant(36, kKick, 100000, kHalfScale);
+    setStrip(kKick, kOffsetVolume, 1.0f);
+    player.setSustain(true);
+    WorkBuffers work(16);
+    player.noteOn(0, 36, 127, 0);
+    player.noteOn(0, 36, 10, 0); // the quietest
+    for (int i = 2; i < player.voiceLimit(); ++i)
+        player.noteOn(0, 36, 100, 0);
     renderBlock(work);
-    EXPECT_TRUE(std::isfinite(work.data[0][63]));
+    ASSERT_EQ(player.voiceCount(), player.voiceLimit());
+    player.noteOn(0, 36, 100, 4);
+    const audio::Voice* loud = player.firstVoice();
+    const audio::Voice* quiet = loud->next;
+    ASSERT_EQ(quiet->velocity, 10);
+    EXPECT_TRUE(quiet->stolen);
+    EXPECT_FALSE(loud->stolen);
+    const auto batch = static_cast<std::int32_t>(audio::VoicePlayer::kStealBatch);
+    EXPECT_EQ(player.getPool().sounding(), player.voiceLimit() - batch + 1);
+    renderBlock(work);
+    // The stolen voices ended within the block; the loudest plays on.
+    EXPECT_EQ(player.voiceCount(), player.voiceLimit() - batch + 1);
+    for (const audio::Voice* v = player.firstVoice(); v; v = v->next)
+        EXPECT_NE(v->velocity, 10);
+    EXPECT_EQ(player.firstVoice()->velocity, 127);
+}
+
+TEST_F(VoiceTest, AVoiceEndsOnceTheRestOfItsSampleIsBelowMinus100Decibels) {
+    // A loud first 1024 frames, then a tail at value 80 (−100.4 dBFS at full
+    // gain) or 90 (−99.4 dBFS).
+    for (const std::int32_t tail : {80, 90}) {
+        std::vector<std::int32_t> plane(8192, tail);
+        std::fill(plane.begin(), plane.begin() + 1024, kHalfScale);
+        kit.keys[36] = FakeKit::Key{kKick, {{1, 127, {{planar24(plane, plane), 8192, false}}}}};
+        setStrip(kKick, kOffsetVolume, 1.0f);
+        player.clear();
+        player.noteOn(0, 36, 127, 0);
+        WorkBuffers work(1024);
+        renderBlock(work);
+        EXPECT_EQ(player.voiceCount(), tail == 80 ? 0 : 1) << tail;
+    }
+    // A soft hit ends sooner: the same tail at velocity 64 is below −100 dB.
+    player.clear();
+    player.noteOn(0, 36, 64, 0);
+    WorkBuffers work(1024);
+    renderBlock(work);
+    EXPECT_EQ(player.voiceCount(), 0);
+}
+
+TEST_F(VoiceTest, ChokesAndRetriggersFadeFromTheOffsetOfTheirHit) {
+    player.setSampleRate(7500.0f); // hi-hat choke step 1/1000, release 1/18750
+    kit.addConstant(46, kHiHat, 20000, kHalfScale);
+    kit.addConstant(42, kHiHat, 20000, kHalfScale);
+    kit.addConstant(36, kKick, 20000, kHalfScale);
+    setStrip(kHiHat, kOffsetVolume, 1.0f);
+    setStrip(kHiHat, kOffsetOut, 0.0f);
+    setStrip(kKick, kOffsetVolume, 1.0f);
+    setStrip(kKick, kOffsetOut, 1.0f / 7.0f); // pair 1
+    const double full = expectedLevel(kHalfScale, 127, 1.0f, 1.0f);
+    WorkBuffers work(2048);
+    player.noteOn(0, 46, 127, 0);
+    player.noteOn(0, 36, 127, 0);
+    renderBlock(work);
+    player.noteOn(0, 42, 127, 1900); // closed hi-hat cuts the open one at 1900
+    player.noteOn(0, 36, 127, 1900); // retriggered kick
+    renderBlock(work);
+    // Untouched before the hit; the fade's first step at the hit's frame.
+    EXPECT_NEAR(work.data[0][1899], full, 1e-6);
+    EXPECT_NEAR(work.data[0][1900], full * (1.0 - 1.0 / 1000.0) + full, 1e-6);
+    EXPECT_NEAR(work.data[0][2047], full * (1.0 - 148.0 / 1000.0) + full, 1e-5);
+    EXPECT_NEAR(work.data[2][1899], full, 1e-6);
+    EXPECT_NEAR(work.data[2][1900], full * (1.0 - 1.0 / 18750.0) + full, 1e-6);
+
+    // A choke in a later block than its hit's offset waits for it.
+    player.clear();
+    player.noteOn(0, 46, 127, 0);
+    player.noteOn(0, 42, 127, 2048 + 100);
+    renderBlock(work);
+    EXPECT_NEAR(work.data[0][2047], full, 1e-6);
+    renderBlock(work);
+    EXPECT_NEAR(work.data[0][99], full, 1e-6);
+    EXPECT_NEAR(work.data[0][100], full * (1.0 - 1.0 / 1000.0) + full, 1e-6);
 }
 
 } // namespace

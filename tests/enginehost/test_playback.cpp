@@ -2,6 +2,8 @@
 // routing, the mixer strip, fades, timing and the momentary buttons.
 #include "EngineHostFixture.h"
 
+#include <algorithm>
+
 namespace bz::test {
 namespace {
 
@@ -22,12 +24,8 @@ class FreshEngine : public EngineHost {
     FreshEngine() { waitsForKit = false; }
 };
 
-TEST_F(FreshEngine, KitLoadsInTheBackgroundWhileBlocksRun) {
-    noteOn(36, 100);
-    Capture first = render(kBlock);
-    for (int c = 0; c < 16; ++c)
-        EXPECT_EQ(first.peak(c), 0.0) << "no sample is loaded at the first block";
-    ASSERT_TRUE(waitForKit());
+// Turning processing on waited for the default kit: the first block plays it.
+TEST_F(FreshEngine, KitIsCompleteAtTheFirstBlock) {
     noteOn(36, 100);
     EXPECT_GT(render(kBlock).peak(0), 0.1);
 }
@@ -176,18 +174,13 @@ TEST_F(Playback, HitStartsAtItsOffsetAndAnOffsetOfTheBlockLengthInTheNextBlock) 
     }
 }
 
-TEST_F(Playback, LimiterDriveAndMakeUpPullFullScaleTowardTheirTarget) {
+TEST_F(Playback, LimiterDriveAndMakeUpPullFullScaleTowardTheirTargetUnderTheCeiling) {
     setStrip(kPerc1, kOffsetVolume, 1.0f);
     set(audio::kLimiterOnOff, 1.0f);
     struct Case {
         float limiter, makeUp;
         double drive, makeUpGain;
     };
-    // Falling targets: the gain falls fast (attack) but rises slowly.
-    const Case cases[] = {{0.0f, 0.0f, 0.1, 1.0},
-                          {0.0f, 1.0f, 0.1, 10.0},
-                          {0.5f, 0.5f, 1.0, std::sqrt(10.0)},
-                          {1.0f, 0.0f, 10.0, 1.0}};
     set(audio::kLimiter, 0.0f);
     set(audio::kMakeUp, 0.0f);
     noteOn(kFullScaleNote, 127);
@@ -195,6 +188,8 @@ TEST_F(Playback, LimiterDriveAndMakeUpPullFullScaleTowardTheirTarget) {
     const double in = 127 * 0.007874016f; // full scale at velocity 127
     const double firstGain = 1.0 - (1.0 - 1.0 / (2 * in * 0.1 + 1.0)) * 0.50118723362727224;
     EXPECT_NEAR(first.at(0, 0), in * firstGain, 1e-6);
+    // Falling targets: the gain falls fast (attack) but rises slowly.
+    const Case cases[] = {{0.0f, 0.0f, 0.1, 1.0}, {1.0f, 0.0f, 10.0, 1.0}, {1.0f, 1.0f, 10.0, 10.0}};
     for (const Case& c : cases) {
         set(audio::kLimiter, c.limiter);
         set(audio::kMakeUp, c.makeUp);
@@ -203,6 +198,15 @@ TEST_F(Playback, LimiterDriveAndMakeUpPullFullScaleTowardTheirTarget) {
         EXPECT_NEAR(out.at(0, 511), in * c.makeUpGain * target, 1e-6) << c.limiter << c.makeUp;
         EXPECT_NEAR(out.at(1, 511), in * c.makeUpGain * target, 1e-6);
     }
+    // Drive 0.1 with make-up 10 would give +18 dBFS: the ceiling holds the
+    // pair at full scale.
+    set(audio::kLimiter, 0.0f);
+    Capture ceiling = render(2048);
+    EXPECT_NEAR(ceiling.at(0, 2047), 1.0, 1e-6);
+    double peak = 0.0;
+    for (int i = 0; i < 2048; ++i)
+        peak = std::max({peak, std::abs(ceiling.at(0, i)), std::abs(ceiling.at(1, i))});
+    EXPECT_LE(peak, 1.0);
     // Off: the pair passes unchanged, without make-up.
     set(audio::kMakeUp, 1.0f);
     set(audio::kLimiterOnOff, 0.0f);

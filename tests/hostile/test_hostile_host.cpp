@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,13 +31,15 @@ class HostileHost : public ::testing::Test {
         host.start(44100.0f, kBlock);
         for (int c = 0; c < 16; ++c)
             out[c] = buffers[c].data();
-        for (int b = 0; b < 4000; ++b) {
+        // Blocks cost next to nothing here: give the loader wall time too.
+        for (int b = 0; b < 20000; ++b) {
             host.processReplacing(nullptr, out, kBlock);
             KdrLoadStatus status{};
             status.size = sizeof status;
             if (host.dispatch(effVendorSpecific, kKdrLoadQuery, 0, &status) == 1 &&
-                !status.loading)
+                !status.loading && status.memoryBytes > 0)
                 break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 

@@ -95,36 +95,34 @@ TEST_F(BackgroundLoaderConcurrency, LoadsTheRequestedKitAndAnswersLookups) {
     EXPECT_TRUE(channels.empty());
     EXPECT_EQ(velStart, -1);
 
-    // Requesting the loaded kit runs a full pass of hand-shakes again.
+    // Requesting the loaded kit runs loadKit again, which changes nothing.
     loadAndWait("A");
-    EXPECT_EQ(audio.acks().size(), 400u);
+    EXPECT_EQ(audio.acks().size(), 1u);
+    EXPECT_TRUE(loader->waitUntilLoaded(std::chrono::milliseconds(0)));
     EXPECT_TRUE(shutDown());
 }
 
-// A newer request ends the load in progress at the next key; the new kit
-// starts from key 0 and the keys already exchanged stay.
-TEST_F(BackgroundLoaderConcurrency, NewerRequestCancelsAtTheNextKey) {
+// A newer request abandons a load whose exchange waits: "active" keeps the
+// old kit whole (never a mix), then the newest kit goes in.
+TEST_F(BackgroundLoaderConcurrency, NewerRequestAbandonsAWaitingExchange) {
     loadAndWait("C");
     loader->requestKit("A");
-    ASSERT_TRUE(audio.acknowledge(0, 49));
-    ASSERT_TRUE(audio.waitPublished(50));
+    ASSERT_TRUE(audio.waitPublished());
+    EXPECT_FALSE(loader->waitUntilLoaded(std::chrono::milliseconds(20)));
     loader->requestKit("B");
-    ASSERT_TRUE(audio.waitPublished(0));
-    EXPECT_EQ(audio.acks().back(), 49);
-
-    // A stopped after slot 49: slots below are A's, the rest still C's.
-    auto active = mapOf(setup(), SetupDataLocal::kActiveMap);
-    EXPECT_EQ(active->keys[36], mapOf(setup(), "A")->keys[36]);
-    EXPECT_FALSE(active->keys[40]);
-    EXPECT_EQ(active->keys[60], mapOf(setup(), "C")->keys[60]);
-    expectConsistent(setup());
+    // B's exchange is published in place of A's.
+    ASSERT_TRUE(eventually([this] {
+        return kdrtest::keysText(audio.record().keys) ==
+               kdrtest::keysText(kdrtest::keySet({36, 40, 42, 49, 60, 61}));
+    }));
+    expectActiveIs(setup(), "C");
 
     audio.start();
-    ASSERT_TRUE(idle());
+    ASSERT_TRUE(loader->waitUntilLoaded(std::chrono::seconds(10)));
     audio.stop();
     expectActiveIs(setup(), "B");
     expectConsistent(setup());
-    EXPECT_EQ(audio.acks().size(), 200u + 50u + 200u);
+    EXPECT_EQ(audio.acks().size(), 2u); // C, B
     EXPECT_TRUE(shutDown());
 }
 
@@ -134,29 +132,31 @@ TEST_F(BackgroundLoaderConcurrency, OnlyTheLastOfQuickRequestsLoads) {
     loader->requestKit("A");
     loader->requestKit("B");
     loader->requestKit("C");
-    // No key is acknowledged before all three are in, so A and B cannot
-    // change anything; only C's 200 keys and its 3 channels go through.
+    // No exchange is acknowledged before all three are in, so A and B
+    // cannot change anything; only C goes in.
     audio.start();
     ASSERT_TRUE(idle());
     audio.stop();
     setup().setListener(nullptr);
     expectActiveIs(setup(), "C");
-    EXPECT_EQ(audio.acks().size(), 200u);
-    EXPECT_EQ(listener.totals().size(), 3u);
+    EXPECT_EQ(audio.acks().size(), 1u);
+    EXPECT_EQ(listener.totals().back(), static_cast<int>(3 * 6 * kits.frames()));
     EXPECT_TRUE(shutDown());
 }
 
-// Without audio blocks the load waits at key 0; shutting down ends it.
+// Without audio blocks the prepared load waits for its hand-shake; shutting
+// down ends it and frees what it read.
 TEST_F(BackgroundLoaderConcurrency, WaitingLoadEndsAtShutdown) {
     loader->requestKit("A");
-    ASSERT_TRUE(audio.waitPublished(0));
+    ASSERT_TRUE(audio.waitPublished());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(audio.record().pending);
-    EXPECT_EQ(setup().getKeysDone(), 0);
+    EXPECT_EQ(setup().getKeysDone(), 200 - 6);
     EXPECT_TRUE(loader->isBusy());
     ASSERT_TRUE(shutDown());
     EXPECT_FALSE(mapOf(setup(), SetupDataLocal::kActiveMap)->keys[36]);
     EXPECT_EQ(setup().getLoadState(), SetupDataLocal::LoadState::Cancelled);
+    EXPECT_EQ(setup().getMemoryTotal(), 0u);
 }
 
 // The key was published after the engine's first shutdown step had looked
@@ -179,7 +179,7 @@ TEST_F(BackgroundLoaderConcurrency, ShutdownEndsAWaitPublishedAfterPendingWasCle
                 record->pending = false;
         }
         other->requestKit("A");
-        ASSERT_TRUE(side.waitPublished(0)); // published after step 1
+        ASSERT_TRUE(side.waitPublished()); // published after step 1
         other->stop(true);
         if (engineWakes)
             condition->notify_one();
@@ -225,6 +225,27 @@ TEST_F(BackgroundLoaderConcurrency, LoadErrorsAreReportedAndTheLoaderGoesOn) {
     loadAndWait("B");
     expectActiveIs(setup(), "B");
     expectConsistent(setup(), {"gone"});
+    EXPECT_TRUE(shutDown());
+}
+
+// A sample rate change reloads the requested kit at the new rate; the
+// default request made at the same time as another request never wins.
+TEST_F(BackgroundLoaderConcurrency, RateChangeReloadsAndDefaultNeverOverwrites) {
+    EXPECT_FALSE(loader->isKitRequested());
+    audio.start();
+    loader->requestKit("B");
+    EXPECT_TRUE(loader->requestKitIfNone("A")); // a kit is requested: no effect
+    ASSERT_TRUE(loader->waitUntilLoaded(std::chrono::seconds(10)));
+    expectActiveIs(setup(), "B");
+    EXPECT_EQ(loadertest::channelOf(setup(), "kick")->stream->getSampleRate(), 44100.0);
+
+    loader->setSampleRate(48000.0);
+    ASSERT_TRUE(loader->waitUntilLoaded(std::chrono::seconds(10)));
+    audio.stop();
+    expectActiveIs(setup(), "B");
+    expectConsistent(setup());
+    EXPECT_EQ(loadertest::channelOf(setup(), "kick")->stream->getSampleRate(), 48000.0);
+    EXPECT_EQ(audio.acks().size(), 2u);
     EXPECT_TRUE(shutDown());
 }
 

@@ -1,7 +1,9 @@
-// Exchanging a kit key by key into the map "active", with a thread standing
-// in for the audio side of the hand-shake.
+// Exchanging a kit into the map "active": samples read first, then every
+// changed slot at once after one hand-shake, with a thread standing in for
+// the audio side.
 #include "LoaderFixture.h"
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +16,8 @@ using loadertest::channelOf;
 using loadertest::expectActiveIs;
 using loadertest::expectConsistent;
 using loadertest::mapOf;
+using kdrtest::keySet;
+using kdrtest::keysText;
 
 class KitLoadingConcurrency : public ::testing::Test {
   protected:
@@ -50,11 +54,15 @@ TEST_F(KitLoadingConcurrency, LoadsAKitIntoTheActiveMap) {
     EXPECT_EQ(setup.getLoadState(), SetupDataLocal::LoadState::Complete);
     EXPECT_EQ(audio.record().keyInProgress, -1);
     EXPECT_FALSE(audio.record().pending);
+    EXPECT_FALSE(setup.isInExchange(36));
 
-    // One hand-shake per slot, in order.
-    ASSERT_EQ(audio.acks().size(), 200u);
-    for (int key = 0; key < 200; ++key)
-        EXPECT_EQ(audio.acks()[key], key);
+    // One hand-shake for the slots that change, nothing for the empty ones.
+    ASSERT_EQ(audio.acks().size(), 1u);
+    EXPECT_EQ(keysText(audio.acks()[0]), keysText(keySet({36, 38, 42, 49, 51, 60})));
+    // The instrument of each slot is bound with it.
+    EXPECT_EQ(setup.getActiveType(42), 4u);
+    EXPECT_EQ(setup.getActiveType(60), 7u);
+    EXPECT_EQ(setup.getActiveType(61), 0u);
 
     // The samples arrive descrambled, planar, at their frame count.
     auto kick = channelOf(setup, "kick");
@@ -88,7 +96,7 @@ TEST_F(KitLoadingConcurrency, ReloadingTheLoadedKitChangesNothing) {
 
     load("A");
     setup.setListener(nullptr);
-    EXPECT_EQ(acksSoFar(), 400u);
+    EXPECT_EQ(acksSoFar(), 1u); // no second hand-shake
     for (const auto& [file, channel] : setup.getKitData()->getChannels()) {
         EXPECT_EQ(channel->stream.get(), before[file].first) << file;
         EXPECT_EQ(channel->usage.count(), before[file].second) << file;
@@ -109,6 +117,10 @@ TEST_F(KitLoadingConcurrency, SwitchingKeepsSharedChannelsAndReleasesTheRest) {
     load("B");
     expectActiveIs(setup, "B");
     expectConsistent(setup);
+    // Only the slots whose key differs were exchanged.
+    ASSERT_EQ(audio.acks().size(), 2u);
+    EXPECT_EQ(keysText(audio.acks()[1]), keysText(keySet({36, 38, 42, 49, 51, 60, 61})));
+    EXPECT_EQ(setup.getActiveType(61), 8u);
     // Used by 49 and 51 in A, by 49 only in B: same stream, usage 2 -> 1.
     EXPECT_EQ(shared->usage.count(), 1);
     EXPECT_EQ(shared->stream.get(), sharedStream);
@@ -144,33 +156,42 @@ TEST_F(KitLoadingConcurrency, RepeatedFilesKeepExactCounts) {
     EXPECT_FALSE(channelOf(setup, "hat")->stream);
 }
 
-TEST_F(KitLoadingConcurrency, MemoryNotificationsFollowEachChannel) {
+// The new kit's samples are counted as they are read, while the old kit's
+// are still held; the exchange then releases what the new kit does not use.
+TEST_F(KitLoadingConcurrency, MemoryNotificationsAndPeakDuringASwitch) {
     loadertest::RecordingListener listener;
     setup.setListener(&listener);
-    load("A"); // 7 channel entries: kick snare hat hat shared shared x
-    std::vector<int> totals = listener.totals();
-    ASSERT_EQ(totals.size(), 7u);
     const int size = static_cast<int>(6 * kits.frames());
-    EXPECT_EQ(totals,
-              (std::vector<int>{size, 2 * size, 3 * size, 3 * size, 4 * size, 4 * size, 5 * size}));
+    load("A"); // reads kick snare hat shared x, then exchanges
+    EXPECT_EQ(listener.totals(),
+              (std::vector<int>{size, 2 * size, 3 * size, 4 * size, 5 * size, 5 * size}));
+    EXPECT_EQ(setup.getMemoryPeak(), 5u * size);
 
-    load("C"); // releases 7 entries, loads 3
-    totals = listener.totals();
-    ASSERT_EQ(totals.size(), 17u);
-    EXPECT_EQ(totals.back(), static_cast<int>(setup.getMemoryTotal()));
+    load("C"); // reads kick-c c40 c60 with A's five held, then releases A's
+    std::vector<int> totals = listener.totals();
+    ASSERT_EQ(totals.size(), 10u);
+    EXPECT_EQ(totals[8], 8 * size);
     EXPECT_EQ(totals.back(), 3 * size);
+    EXPECT_EQ(setup.getMemoryTotal(), 3u * size);
+    EXPECT_EQ(setup.getMemoryPeak(), 8u * size);
     EXPECT_EQ(listener.others(), 0u);
+    setup.setListener(nullptr);
 }
 
-// With no audio blocks, the load waits at its first key; the cancel flag,
-// followed by a wake-up, ends the wait without changing the slot.
+// With no acknowledgement the prepared kit waits: the old kit stays whole
+// and playable apart from the keys in exchange; a cancel drops what was
+// read and leaves "active" as it was.
 TEST_F(KitLoadingConcurrency, WaitsForTheAudioSideAndEndsOnCancel) {
+    load("C");
     auto loading = std::async(std::launch::async, [this] { setup.loadKit("A"); });
-    ASSERT_TRUE(audio.waitPublished(0));
-    ASSERT_TRUE(audio.acknowledge(0, 36)); // slot 36 exchanged
-    ASSERT_TRUE(audio.waitPublished(37));
+    ASSERT_TRUE(audio.waitPublished());
     EXPECT_EQ(loading.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
-    EXPECT_EQ(setup.getKeysDone(), 37);
+    EXPECT_EQ(keysText(audio.record().keys), keysText(keySet({36, 38, 40, 42, 49, 51, 60})));
+    EXPECT_TRUE(setup.isInExchange(36));
+    EXPECT_FALSE(setup.isInExchange(41));
+    EXPECT_EQ(setup.getKeysDone(), 200 - 7);
+    EXPECT_EQ(setup.getMemoryTotal(), 3u * 6 * kits.frames() + 5u * 6 * kits.frames());
+    expectActiveIs(setup, "C");
 
     setup.setCancel(true);
     setup.wakeHandshake();
@@ -179,9 +200,8 @@ TEST_F(KitLoadingConcurrency, WaitsForTheAudioSideAndEndsOnCancel) {
     EXPECT_EQ(setup.getLoadState(), SetupDataLocal::LoadState::Cancelled);
     EXPECT_EQ(audio.record().keyInProgress, -1);
     EXPECT_FALSE(audio.record().pending);
-    auto active = mapOf(setup, SetupDataLocal::kActiveMap);
-    EXPECT_EQ(active->keys[36], mapOf(setup, "A")->keys[36]);
-    EXPECT_FALSE(active->keys[38]);
+    EXPECT_FALSE(setup.isInExchange(36));
+    expectActiveIs(setup, "C");
     expectConsistent(setup);
 
     // The flag was taken by that load: the next one runs in full.
@@ -189,7 +209,56 @@ TEST_F(KitLoadingConcurrency, WaitsForTheAudioSideAndEndsOnCancel) {
     expectActiveIs(setup, "A");
 }
 
-TEST_F(KitLoadingConcurrency, MissingSampleLeavesTheDocumentedFailureState) {
+// While no block runs (the effect is suspended) the loader exchanges at
+// once, and hands the keys it changed to the next block, whose voices on
+// them must go.
+TEST_F(KitLoadingConcurrency, SuspendedAudioExchangesWithoutWaiting) {
+    audio.setRunning(false);
+    setup.loadKit("A");
+    expectActiveIs(setup, "A");
+    expectConsistent(setup);
+    EXPECT_TRUE(audio.acks().empty());
+    EXPECT_EQ(keysText(setup.takeStaleVoices()), keysText(keySet({36, 38, 42, 49, 51, 60})));
+    EXPECT_TRUE(setup.takeStaleVoices().empty());
+
+    // Suspended while an exchange waits: it goes through at once.
+    audio.setRunning(true);
+    auto loading = std::async(std::launch::async, [this] { setup.loadKit("C"); });
+    ASSERT_TRUE(audio.waitPublished());
+    audio.setRunning(false);
+    ASSERT_EQ(loading.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    loading.get();
+    expectActiveIs(setup, "C");
+    EXPECT_TRUE(setup.takeStaleVoices().has(40));
+}
+
+// A new rate makes the next load read every stream at another rate again
+// (prepared, then exchanged); streams already at the rate stay.
+TEST_F(KitLoadingConcurrency, StreamsAtAnotherRateAreReadAgain) {
+    load("A");
+    auto kick = channelOf(setup, "kick");
+    const bz::AudioStream* before = kick->stream.get();
+    setup.setSampleRate(88200.0);
+    load("A");
+    ASSERT_EQ(audio.acks().size(), 2u);
+    EXPECT_EQ(keysText(audio.acks()[1]), keysText(audio.acks()[0]));
+    ASSERT_TRUE(kick->stream);
+    EXPECT_NE(kick->stream.get(), before);
+    EXPECT_EQ(kick->stream->getSampleRate(), 88200.0);
+    // Twice the rate, twice the frames (the resampler's length, give or take one).
+    EXPECT_NEAR(static_cast<double>(kick->stream->getFrames()), 2.0 * kits.frames(), 1.0);
+    expectConsistent(setup);
+    const std::uint64_t memory = setup.getMemoryTotal();
+
+    load("A"); // at the rate already: nothing
+    EXPECT_EQ(audio.acks().size(), 2u);
+    EXPECT_EQ(setup.getMemoryTotal(), memory);
+}
+
+// A sample that cannot be read plays nothing; the rest of the kit is
+// exchanged completely, the error is raised afterwards, and the next load
+// of the kit reads the file again.
+TEST_F(KitLoadingConcurrency, MissingSampleLeavesTheRestOfTheKitPlaying) {
     load("A");
     audio.start();
     try {
@@ -202,34 +271,31 @@ TEST_F(KitLoadingConcurrency, MissingSampleLeavesTheDocumentedFailureState) {
     audio.stop();
 
     EXPECT_EQ(setup.getLoadState(), SetupDataLocal::LoadState::Failed);
-    EXPECT_EQ(setup.getKeysDone(), 36);
-    // The failing key stays in progress (its hits stay dropped) until the next load.
-    EXPECT_EQ(audio.record().keyInProgress, 36);
-    EXPECT_FALSE(audio.record().pending);
-
-    auto active = mapOf(setup, SetupDataLocal::kActiveMap);
-    auto a = mapOf(setup, "A");
-    EXPECT_FALSE(active->keys[36]);           // both kits had 36: emptied, not assigned
-    EXPECT_EQ(active->keys[38], a->keys[38]); // later slots keep the old kit
-    EXPECT_EQ(active->keys[60], a->keys[60]);
+    EXPECT_EQ(setup.getKeysDone(), 200);
+    EXPECT_EQ(audio.record().keyInProgress, -1);
+    EXPECT_FALSE(setup.isInExchange(36));
+    expectActiveIs(setup, "Broken");
     auto gone = channelOf(setup, "gone");
-    ASSERT_TRUE(gone->stream); // kept, empty
-    EXPECT_EQ(gone->stream->getFrames(), 0u);
-    EXPECT_EQ(gone->usage.count(), 0);
-    // kick stayed from A's 36 and fresh was loaded before gone failed; the
-    // slot is empty, so neither keeps a use or its memory.
-    EXPECT_FALSE(channelOf(setup, "kick")->stream);
-    EXPECT_FALSE(channelOf(setup, "fresh")->stream);
+    EXPECT_FALSE(gone->stream);
+    EXPECT_EQ(gone->usage.count(), 1);
+    EXPECT_TRUE(channelOf(setup, "fresh")->stream);
+    EXPECT_TRUE(channelOf(setup, "late")->stream); // after the failing key
     expectConsistent(setup, {"gone"});
 
-    // The empty stream is not read again: the next load of the kit completes.
+    // Selecting the kit again retries the file: still missing, same error.
+    EXPECT_THROW(load("Broken"), std::runtime_error);
+    // Repaired: the next load reads it.
+    kdrtest::TestKit whole;
+    whole.kit("Broken").key(36, {"kick", "fresh", "gone"}, 1).key(70, {"late"}, 8);
+    whole.writeTo(folder.path() + "/repair");
+    std::filesystem::copy(folder.path() + "/repair/samples", folder.path() + "/samples",
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
     load("Broken");
     EXPECT_EQ(setup.getLoadState(), SetupDataLocal::LoadState::Complete);
-    EXPECT_EQ(audio.record().keyInProgress, -1);
-    EXPECT_EQ(gone->usage.count(), 1);
-    EXPECT_EQ(gone->stream->getFrames(), 0u);
-    expectActiveIs(setup, "Broken");
-    expectConsistent(setup, {"gone"});
+    ASSERT_TRUE(gone->stream);
+    EXPECT_EQ(gone->stream->getFrames(), kits.frames());
+    expectConsistent(setup);
 
     load("C");
     expectConsistent(setup);

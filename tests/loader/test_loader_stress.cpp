@@ -36,16 +36,18 @@ class LoaderStressConcurrency : public ::testing::Test {
     }
 
     // One audio block after another: serve the hand-shake, then play hits
-    // on every key the kits use, dropping the key in hand-shake, and read
+    // on every key the kits use, dropping the keys in exchange, and read
     // the sample data of what they play.
     void startAudio() {
+        {
+            boost::lock_guard<boost::mutex> lock(*mutex);
+            record->audioRunning = true;
+        }
         audioRunning = true;
         audio = std::thread([this] {
             const int notes[] = {36, 38, 40, 42, 49, 51, 60, 61, 70};
             bz::ChannelList channels;
             channels.reserve(16);
-            std::vector<std::uint32_t> types;
-            types.reserve(16);
             std::uint64_t blocks = 0;
             while (audioRunning.load()) {
                 {
@@ -56,15 +58,11 @@ class LoaderStressConcurrency : public ::testing::Test {
                     }
                 }
                 for (int note : notes) {
-                    {
-                        boost::lock_guard<boost::mutex> lock(*mutex);
-                        if (note == record->keyInProgress)
-                            continue;
-                    }
+                    if (loader->getSetupData().isInExchange(note))
+                        continue;
                     channels.clear();
-                    types.clear();
                     int velStart = 0, velEnd = 0;
-                    loader->getType(note, types);
+                    checksum += loader->instrumentOf(note);
                     loader->getChannels(note, static_cast<int>(blocks % 128), channels, velStart,
                                         velEnd);
                     for (const auto& channel : channels) {
@@ -112,7 +110,7 @@ TEST_F(LoaderStressConcurrency, KitSwitchesEveryFewMilliseconds) {
     std::mt19937 random(7);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int requests = 0;
-    std::atomic<std::uint32_t> seenMemory{0};
+    std::atomic<std::uint64_t> seenMemory{0};
     std::thread reader([&] {
         // The progress figures are read from another thread meanwhile.
         while (std::chrono::steady_clock::now() < end) {

@@ -27,15 +27,22 @@ class VendorQuery : public ::testing::Test {
     bz::host::PluginHost host;
 };
 
+// Resuming waited for the default kit: it is complete before any block.
 TEST_F(VendorQuery, AnswersWithTheLoadingState) {
     KdrLoadStatus status = marked(sizeof(KdrLoadStatus));
     EXPECT_EQ(host.dispatch(effVendorSpecific, kKdrLoadQuery, 0, &status), 1);
     EXPECT_EQ(status.size, static_cast<std::int32_t>(sizeof(KdrLoadStatus)));
     EXPECT_EQ(status.keysTotal, 200);
-    EXPECT_GE(status.keysDone, 0);
-    EXPECT_LE(status.keysDone, 200);
-    EXPECT_TRUE(status.loading == 0 || status.loading == 1);
-    EXPECT_GE(status.memoryBytes, 0);
+    EXPECT_EQ(status.keysDone, 200);
+    EXPECT_EQ(status.loading, 0);
+    EXPECT_GT(status.memoryBytes, 0);
+    EXPECT_GE(status.memoryPeakBytes, status.memoryBytes);
+
+    // A record of the first layout gets all but the peak.
+    KdrLoadStatus shorter = marked(kKdrLoadStatusMinSize);
+    EXPECT_EQ(host.dispatch(effVendorSpecific, kKdrLoadQuery, 0, &shorter), 1);
+    EXPECT_EQ(shorter.memoryBytes, status.memoryBytes);
+    EXPECT_EQ(shorter.memoryPeakBytes, marked(0).memoryPeakBytes);
 }
 
 TEST_F(VendorQuery, OtherCallsAnswerZeroAndWriteNothing) {
@@ -49,7 +56,7 @@ TEST_F(VendorQuery, OtherCallsAnswerZeroAndWriteNothing) {
         {"another index", 0x4B64724D, 0, sizeof(KdrLoadStatus)},
         {"index 0", 0, 0, sizeof(KdrLoadStatus)},
         {"a non-zero value", kKdrLoadQuery, 1, sizeof(KdrLoadStatus)},
-        {"a record too small", kKdrLoadQuery, 0, sizeof(KdrLoadStatus) - 8},
+        {"a record too small", kKdrLoadQuery, 0, kKdrLoadStatusMinSize - 8},
         {"a negative size", kKdrLoadQuery, 0, -1},
     };
     for (const Call& call : calls) {

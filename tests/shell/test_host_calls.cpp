@@ -153,7 +153,8 @@ TEST_F(ProcessCalls, EventListsAreTakenWhateverTheyHold) {
     EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, nullptr), 0);
     Outputs<float> single(64);
     host.processReplacing(nullptr, single.pointers.data(), 64);
-    EXPECT_TRUE(single.allSilent());
+    // The kick of the first list plays: the kit is in place from the first block.
+    EXPECT_FALSE(single.allSilent());
 }
 
 TEST_F(ProcessCalls, ASessionUsesNoOtherHostCall) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -20,34 +21,45 @@
 
 namespace kdrtest {
 
-// Plays the audio thread's part of the hand-shake: acknowledges a published
-// key, as the engine does at the start of a block. Either driven step by
-// step by the test, or free-running on a thread of its own.
+// Plays the audio thread's part of the hand-shake: tells the loader that
+// blocks run and acknowledges a published exchange, as the engine does.
+// Either driven step by step by the test, or free-running on a thread of
+// its own.
 class AudioSide {
   public:
-    explicit AudioSide(bz::SetupDataLocal& setup) {
+    explicit AudioSide(bz::SetupDataLocal& setup) : setup_(setup) {
         setup.getSyncPointers(record_, mutex_, condition_);
+        setRunning(true);
     }
     ~AudioSide() { stop(); }
 
-    // Acknowledges the key in progress if one waits; true when it did.
+    // Whether blocks run; with false the loader exchanges without waiting.
+    void setRunning(bool running) {
+        {
+            boost::lock_guard<boost::mutex> lock(*mutex_);
+            record_->audioRunning = running;
+        }
+        condition_->notify_all();
+    }
+
+    // Acknowledges the exchange published, if one waits; true when it did.
     bool serveOnce() {
         boost::lock_guard<boost::mutex> lock(*mutex_);
         if (record_->keyInProgress == -1 || !record_->pending)
             return false;
-        acks_.push_back(record_->keyInProgress);
+        acks_.push_back(record_->keys);
         record_->pending = false;
         condition_->notify_one();
         return true;
     }
 
-    // True once `key` is published and waits for acknowledgement.
-    bool waitPublished(int key, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    // True once an exchange is published and waits for acknowledgement.
+    bool waitPublished(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             {
                 boost::lock_guard<boost::mutex> lock(*mutex_);
-                if (record_->keyInProgress == key && record_->pending)
+                if (record_->keyInProgress != -1 && record_->pending)
                     return true;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -55,15 +67,7 @@ class AudioSide {
         return false;
     }
 
-    // Acknowledges keys first..last in order, each once it is published.
-    bool acknowledge(int first, int last) {
-        for (int key = first; key <= last; ++key)
-            if (!waitPublished(key) || !serveOnce())
-                return false;
-        return true;
-    }
-
-    // Serves every published key from a thread of its own until stop().
+    // Serves every published exchange from a thread of its own until stop().
     void start() {
         running_ = true;
         thread_ = std::thread([this] {
@@ -83,36 +87,55 @@ class AudioSide {
         boost::lock_guard<boost::mutex> lock(*mutex_);
         return *record_;
     }
-    // Keys acknowledged so far, in order. Read while the side is stopped.
-    const std::vector<int>& acks() const { return acks_; }
+    // The key sets acknowledged so far, in order. Read while the side is stopped.
+    const std::vector<bz::KeySet>& acks() const { return acks_; }
     boost::mutex& mutex() { return *mutex_; }
     bz::KeyHandshake& unguardedRecord() { return *record_; }
     boost::condition_variable& condition() { return *condition_; }
+    bz::SetupDataLocal& setup() { return setup_; }
 
   private:
+    bz::SetupDataLocal& setup_;
     bz::KeyHandshake* record_ = nullptr;
     boost::mutex* mutex_ = nullptr;
     boost::condition_variable* condition_ = nullptr;
-    std::vector<int> acks_;
+    std::vector<bz::KeySet> acks_;
     std::atomic<bool> running_{false};
     std::thread thread_;
 };
+
+// The keys of a list as a set.
+inline bz::KeySet keySet(std::initializer_list<int> keys) {
+    bz::KeySet set;
+    for (int key : keys)
+        set.add(key);
+    return set;
+}
+
+inline std::string keysText(const bz::KeySet& set) {
+    std::string text;
+    set.forEach([&text](int key) { text += std::to_string(key) + " "; });
+    return text;
+}
 
 inline boost::shared_ptr<bz::Map> mapOf(const bz::SetupDataLocal& setup, const std::string& name) {
     return setup.getMapData()->findMap(name);
 }
 
-// Every slot of "active" holds the same key object as the kit's map.
+// Every slot of "active" holds the key object of the kit's map, or one that
+// plays the same.
 inline void expectActiveIs(const bz::SetupDataLocal& setup, const std::string& kit) {
     auto active = mapOf(setup, bz::SetupDataLocal::kActiveMap);
     auto map = mapOf(setup, kit);
     for (int key = 0; key < bz::Map::kKeyCount; ++key)
-        EXPECT_EQ(active->keys[key].get(), map->keys[key].get()) << "slot " << key;
+        EXPECT_TRUE(bz::Key::playSame(active->keys[key].get(), map->keys[key].get()))
+            << "slot " << key;
 }
 
 // Usage counts equal the entries of "active", a channel holds a stream
-// exactly while in use (apart from `failed` files, which keep their empty
-// stream), and the memory total is the size of the streams in use.
+// exactly while in use (apart from `failed` files, which have none), the
+// memory total is the size of the streams in use, and the instrument of
+// every slot is that of the kit model.
 inline void expectConsistent(const bz::SetupDataLocal& setup,
                              const std::set<std::string>& failed = {}) {
     std::map<std::string, int> uses;
@@ -127,11 +150,18 @@ inline void expectConsistent(const bz::SetupDataLocal& setup,
         EXPECT_EQ(channel->usage.count(), uses[file]) << file;
         if (failed.count(file) == 0) {
             EXPECT_EQ(channel->stream != nullptr, channel->usage.count() > 0) << file;
+        } else {
+            EXPECT_FALSE(channel->stream) << file;
         }
         if (channel->usage.count() > 0 && channel->stream)
             memory += channel->stream->getSize();
     }
     EXPECT_EQ(setup.getMemoryTotal(), memory);
+    for (int key = 0; key < bz::Map::kKeyCount; ++key) {
+        std::vector<std::uint32_t> types;
+        setup.getType(bz::SetupDataLocal::kActiveMap, key, types);
+        EXPECT_EQ(setup.getActiveType(key), types.empty() ? 0u : types.front()) << "slot " << key;
+    }
 }
 
 } // namespace kdrtest

@@ -52,7 +52,8 @@ bool actsAtMusicStart(const std::string& name) {
 std::string defaultPluginPath() {
     // The program lives in <build>/tools/render, the bundle in <build>/BrenzoDarvelaDrum.
     return platform::joinPath(platform::moduleFolder(),
-                              "../../BrenzoDarvelaDrum/BrenzoDarvelaDrum.so");
+                              "../../BrenzoDarvelaDrum/BrenzoDarvelaDrum" +
+                                  std::string(platform::kModuleSuffix));
 }
 
 Renderer::Renderer(RenderOptions options) : o_(std::move(options)) {
@@ -197,8 +198,10 @@ void Renderer::readBackChoices() {
     kitName_ = kit >= 0 && kit < kKitNameCount ? kitName(kit) : "kit " + std::to_string(kit);
 }
 
-// The loader exchanges keys only while the audio thread runs its blocks, so
-// the host keeps processing (with the rhythm stopped) while it asks.
+// Turning processing on already waited for the kit, so this normally finds
+// it in place at once; a kit still loading (a bound reached, a kit chosen
+// after start-up) is exchanged only while blocks run, so the host keeps
+// processing (with the rhythm stopped) while it asks.
 void Renderer::waitForKit() {
     const auto start = Clock::now();
     ProgressBar bar(!o_.quiet);
@@ -361,31 +364,50 @@ void Renderer::processBlock(std::int64_t musicSample, int frames) {
     if (musicSample < 0)
         return;
 
+    // Plain loops over whole channels, which the compiler vectorises.
+    // Eight running peaks, so that the comparisons do not wait on each other.
+    const auto peakOf = [frames](const float* channel) {
+        float lanes[8] = {};
+        int i = 0;
+        for (; i + 8 <= frames; i += 8)
+            for (int k = 0; k < 8; ++k) {
+                const float v = std::fabs(channel[i + k]);
+                lanes[k] = v > lanes[k] ? v : lanes[k];
+            }
+        float peak = 0.0f;
+        for (; i < frames; ++i)
+            peak = std::max(peak, std::fabs(channel[i]));
+        for (float lane : lanes)
+            peak = std::max(peak, lane);
+        return static_cast<double>(peak);
+    };
+    for (int p = 0; p < kPairs; ++p)
+        peaks_[p] = std::max({peaks_[p], peakOf(floatPtrs_[static_cast<size_t>(2 * p)]),
+                              peakOf(floatPtrs_[static_cast<size_t>(2 * p + 1)])});
+    const int channels = o_.channels;
+    if (channels == kOutputs) {
+        for (int c = 0; c < kOutputs; ++c) {
+            const float* in = floatPtrs_[static_cast<size_t>(c)];
+            for (int i = 0; i < frames; ++i)
+                interleaved_[static_cast<size_t>(i) * kOutputs + c] = in[i];
+        }
+        return;
+    }
+    mixLeft_.assign(static_cast<size_t>(frames), 0.0f);
+    mixRight_.assign(static_cast<size_t>(frames), 0.0f);
     for (int p = 0; p < kPairs; ++p) {
         const float* left = floatPtrs_[static_cast<size_t>(2 * p)];
         const float* right = floatPtrs_[static_cast<size_t>(2 * p + 1)];
-        for (int i = 0; i < frames; ++i)
-            peaks_[p] = std::max({peaks_[p], static_cast<double>(std::fabs(left[i])),
-                                  static_cast<double>(std::fabs(right[i]))});
-    }
-    const int channels = o_.channels;
-    for (int i = 0; i < frames; ++i) {
-        float* frame = &interleaved_[static_cast<size_t>(i) * channels];
-        if (channels == kOutputs) {
-            for (int c = 0; c < kOutputs; ++c)
-                frame[c] = floatPtrs_[static_cast<size_t>(c)][i];
-        } else {
-            float left = 0.0f, right = 0.0f;
-            for (int p = 0; p < kPairs; ++p) {
-                left += floatPtrs_[static_cast<size_t>(2 * p)][i];
-                right += floatPtrs_[static_cast<size_t>(2 * p + 1)][i];
-            }
-            frame[0] = left;
-            frame[1] = right;
-            mixPeak_ = std::max({mixPeak_, static_cast<double>(std::fabs(left)),
-                                 static_cast<double>(std::fabs(right))});
+        for (int i = 0; i < frames; ++i) {
+            mixLeft_[static_cast<size_t>(i)] += left[i];
+            mixRight_[static_cast<size_t>(i)] += right[i];
         }
     }
+    for (int i = 0; i < frames; ++i) {
+        interleaved_[2 * static_cast<size_t>(i)] = mixLeft_[static_cast<size_t>(i)];
+        interleaved_[2 * static_cast<size_t>(i) + 1] = mixRight_[static_cast<size_t>(i)];
+    }
+    mixPeak_ = std::max({mixPeak_, peakOf(mixLeft_.data()), peakOf(mixRight_.data())});
 }
 
 void Renderer::printSummary(std::FILE* out) const {

@@ -72,6 +72,7 @@ class Renderer {
     std::vector<float*> floatPtrs_;
     std::vector<double*> doublePtrs_;
     std::vector<float> interleaved_;
+    std::vector<float> mixLeft_, mixRight_; // the mix-down of one block
     double peaks_[8] = {};
     double mixPeak_ = 0.0;
     double renderSeconds_ = 0.0;

@@ -1,0 +1,139 @@
+#include "gui/Bitmap.h"
+
+#include "gui/win32/Gdiplus.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace bz::gui {
+
+namespace {
+
+// A copy of `source` in premultiplied ARGB that owns its pixels (a picture
+// decoded from a stream needs the stream for its whole life otherwise).
+Gdiplus::Bitmap* ownedCopy(Gdiplus::Bitmap& source, const std::string& what) {
+    if (source.GetLastStatus() != Gdiplus::Ok || source.GetWidth() == 0)
+        throw std::runtime_error("Cannot read the picture " + what);
+    const INT width = static_cast<INT>(source.GetWidth());
+    const INT height = static_cast<INT>(source.GetHeight());
+    auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+    if (copy->GetLastStatus() != Gdiplus::Ok)
+        throw std::runtime_error("Cannot hold the picture " + what);
+    {
+        Gdiplus::Graphics graphics(copy.get());
+        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        graphics.DrawImage(&source, Gdiplus::Rect(0, 0, width, height), 0, 0, width, height,
+                           Gdiplus::UnitPixel);
+    }
+    return copy.release();
+}
+
+// Decodes PNG bytes into a picture that owns its pixels.
+Gdiplus::Bitmap* decodePng(const unsigned char* data, std::size_t size, const std::string& what) {
+    win32::startGdiplus();
+    IStream* stream = SHCreateMemStream(data, static_cast<UINT>(size));
+    if (stream == nullptr)
+        throw std::runtime_error("Cannot read the picture " + what);
+    Gdiplus::Bitmap* image = nullptr;
+    try {
+        Gdiplus::Bitmap decoded(stream);
+        image = ownedCopy(decoded, what);
+    } catch (...) {
+        stream->Release();
+        throw;
+    }
+    stream->Release();
+    return image;
+}
+
+} // namespace
+
+BitmapPtr Bitmap::fromPng(const unsigned char* data, std::size_t size, const std::string& what,
+                          int scale) {
+    return BitmapPtr(new Bitmap(decodePng(data, size, what), scale));
+}
+
+BitmapPtr Bitmap::fromPngFile(const std::string& path) {
+    win32::startGdiplus();
+    Gdiplus::Bitmap decoded(win32::widen(path).c_str());
+    return BitmapPtr(new Bitmap(ownedCopy(decoded, path)));
+}
+
+Bitmap::Bitmap(Gdiplus::Bitmap* image, int scale)
+    : image_(image), scale_(scale > 1 ? scale : 1),
+      width_(static_cast<int>(image->GetWidth()) / scale_),
+      height_(static_cast<int>(image->GetHeight()) / scale_) {}
+
+Bitmap::~Bitmap() {
+    delete image_;
+}
+
+void Bitmap::appendPng(const unsigned char* data, std::size_t size, const std::string& what) {
+    // One taller picture: the parts stacked, as the frames continue.
+    std::unique_ptr<Gdiplus::Bitmap> part(decodePng(data, size, what));
+    const INT width = static_cast<INT>(image_->GetWidth());
+    const INT top = static_cast<INT>(image_->GetHeight());
+    const INT rows = static_cast<INT>(part->GetHeight());
+    auto joined = std::make_unique<Gdiplus::Bitmap>(width, top + rows, PixelFormat32bppPARGB);
+    if (joined->GetLastStatus() != Gdiplus::Ok)
+        throw std::runtime_error("Cannot hold the picture " + what);
+    {
+        Gdiplus::Graphics graphics(joined.get());
+        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        graphics.DrawImage(image_, Gdiplus::Rect(0, 0, width, top), 0, 0, width, top,
+                           Gdiplus::UnitPixel);
+        graphics.DrawImage(part.get(), Gdiplus::Rect(0, top, width, rows), 0, 0, width, rows,
+                           Gdiplus::UnitPixel);
+    }
+    delete image_;
+    image_ = joined.release();
+    height_ += rows / scale_;
+    std::lock_guard<std::mutex> lock(boundsMutex_);
+    drawnBounds_.clear();
+}
+
+Rect Bitmap::drawnBounds(int frameHeight) const {
+    if (frameHeight <= 0 || frameHeight > height_)
+        frameHeight = height_;
+    std::lock_guard<std::mutex> lock(boundsMutex_);
+    auto known = drawnBounds_.find(frameHeight);
+    if (known != drawnBounds_.end())
+        return known->second;
+    const int pixelWidth = width_ * scale_;
+    const int pixelFrame = frameHeight * scale_;
+    constexpr std::uint32_t kDrawn = 0x40u << 24;
+    Gdiplus::BitmapData pixels;
+    Gdiplus::Rect all(0, 0, static_cast<INT>(image_->GetWidth()),
+                      static_cast<INT>(image_->GetHeight()));
+    if (pixelFrame <= 0 || image_->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
+                                            &pixels) != Gdiplus::Ok)
+        return drawnBounds_[frameHeight] = Rect{0, 0, width_, frameHeight};
+    Rect bounds{pixelWidth, pixelFrame, 0, 0};
+    for (UINT y = 0; y < pixels.Height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(pixels.Scan0) +
+                                                   static_cast<std::ptrdiff_t>(y) * pixels.Stride);
+        const int frameY = static_cast<int>(y) % pixelFrame;
+        for (int x = 0; x < pixelWidth && x < static_cast<int>(pixels.Width); ++x) {
+            if ((row[x] & 0xFF000000u) < kDrawn)
+                continue;
+            bounds.left = std::min(bounds.left, x);
+            bounds.right = std::max(bounds.right, x + 1);
+            bounds.top = std::min(bounds.top, frameY);
+            bounds.bottom = std::max(bounds.bottom, frameY + 1);
+        }
+    }
+    image_->UnlockBits(&pixels);
+    if (bounds.isEmpty())
+        bounds = Rect{};
+    else // back to units, rounded outward
+        bounds = Rect{bounds.left / scale_, bounds.top / scale_,
+                      (bounds.right + scale_ - 1) / scale_, (bounds.bottom + scale_ - 1) / scale_};
+    return drawnBounds_[frameHeight] = bounds;
+}
+
+} // namespace bz::gui
