@@ -145,7 +145,7 @@ BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
 } // namespace
 
 #if defined(KDR_HAVE_TEST_SUPPORT)
-#include "enginehost/EngineHostFixture.h"
+#include "integration/enginehost/EngineHostFixture.h"
 
 #include <algorithm>
 #include <random>

@@ -36,8 +36,10 @@ function(kdr_add_subdirs parent)
 endfunction()
 
 # Test folders: tests/support/ becomes the helper library kdr_test_support;
-# every other tests/<area>/ with a CMakeLists.txt is added as it is, and one
-# without becomes the executable kdr_tests_<area> from its *.cpp files.
+# tests/unit/<folder>/ (the tests of src/<folder>) and tests/integration/<area>/
+# (the tests through the plug-in's interface) are each added as they are when
+# they bring a CMakeLists.txt, else become the executable kdr_tests_<name>
+# from their *.cpp files.
 function(kdr_add_test_dirs parent)
   set(support_dir ${CMAKE_SOURCE_DIR}/${parent}/support)
   file(GLOB support_sources CONFIGURE_DEPENDS ${support_dir}/*.cpp)
@@ -50,11 +52,12 @@ function(kdr_add_test_dirs parent)
       KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}")
     target_link_libraries(kdr_test_support PUBLIC kdr_host)
   endif()
-  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/unit/*
+    ${CMAKE_SOURCE_DIR}/${parent}/integration/*)
   list(SORT children)
   foreach(child ${children})
     get_filename_component(area ${child} NAME)
-    if(NOT IS_DIRECTORY ${child} OR area STREQUAL "support")
+    if(NOT IS_DIRECTORY ${child})
       continue()
     endif()
     if(EXISTS ${child}/CMakeLists.txt)

@@ -1,5 +1,5 @@
-#include "Recorder.h"
-#include "Strip.h"
+#include "support/Recorder.h"
+#include "support/Strip.h"
 
 #include "editor/BZKickButton.h"
 #include "editor/CMemorySizeLabel.h"

@@ -2,7 +2,7 @@
 // momentary buttons, the limiter and a kit change, through the plug-in's
 // own entry points.
 #include "AllocationCounter.h"
-#include "enginehost/EngineHostFixture.h"
+#include "integration/enginehost/EngineHostFixture.h"
 
 #include <random>
 

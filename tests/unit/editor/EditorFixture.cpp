@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "FontCacheRelease.h"
+#include "support/FontCacheRelease.h"
 
 #include "audio/PluginAudioData.h"
 

@@ -2,7 +2,7 @@
 // blocks of every size up to the largest seen, both precisions, while
 // another thread automates parameters (only the audio thread is counted).
 #include "AllocationCounter.h"
-#include "enginehost/EngineHostFixture.h"
+#include "integration/enginehost/EngineHostFixture.h"
 
 #include <atomic>
 #include <random>

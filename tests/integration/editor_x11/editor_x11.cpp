@@ -3,7 +3,7 @@
 // its own, calls idle, and sees the automation that clicks (made with
 // xdotool) cause. A drag from the variation label onto a small XDND drop
 // target of ours delivers the pattern file's URI.
-#include "../FontCacheRelease.h"
+#include "support/FontCacheRelease.h"
 #include "host/PluginHost.h"
 #include "support/TestDataFolder.h"
 
