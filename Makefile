@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build check-layers test test-unit test-asan test-tsan fuzz demo bench \
+.PHONY: all deps configure build check-format check-layers test test-unit test-asan test-tsan fuzz demo bench \
 	host-check install clean windows test-windows
 
 all: build
@@ -21,6 +21,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# C++ sources that differ from .clang-format (scripts/check-format --fix
+# formats them).
+check-format: deps
+	@scripts/check-format
+
 # Includes (and, once built, library symbols) against the folders' layer
 # order (see docs/architecture.md).
 check-layers:
@@ -29,7 +34,8 @@ check-layers:
 # The whole suite: the cheap source checks first, then sanitizer builds and
 # bounded fuzzing, then the release build's tests (their summary is the last
 # thing printed).
-test: check-layers
+test: check-format
+	@scripts/check-layers
 	@$(MAKE) --no-print-directory build
 	@scripts/check-layers $(BUILD_DIR)
 	@$(MAKE) --no-print-directory test-asan test-tsan fuzz

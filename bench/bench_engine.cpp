@@ -247,9 +247,9 @@ void BM_Burst5000Notes(benchmark::State& state) {
         plugin.host.sendMidi(midi);
         plugin.process(kFrames);
     }
-    state.counters["block_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFrames / 44100.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["block_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / 44100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Burst5000Notes)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@
 #include "gui/DrawContext.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 using namespace bz::gui;
 

@@ -16,8 +16,8 @@
 #include "gui/VuMeter.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 

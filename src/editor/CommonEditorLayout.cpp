@@ -141,10 +141,10 @@ void CommonEditor::buildControls() {
     for (BZDragLabel* drag : {variationDrag, fillDrag})
         drag->setDataFolder([this] { return host.dataFolder(); });
     // What plays, framed over the lists (they take no clicks).
-    playingMarkers[1] = f.add(
-        std::make_unique<BZPlayingMarker>(at(133, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
-    playingMarkers[2] = f.add(
-        std::make_unique<BZPlayingMarker>(at(213, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    playingMarkers[1] =
+        f.add(std::make_unique<BZPlayingMarker>(at(133, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    playingMarkers[2] =
+        f.add(std::make_unique<BZPlayingMarker>(at(213, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
     onOff(9, 166, 361, p.link, "Fill follows variation");
     onOff(10, 663, 352, p.fill, "Fill");
 
@@ -170,8 +170,8 @@ void CommonEditor::buildControls() {
 
     // Rhythm and kit.
     track(16, 5, 44, p.rhythm, 36, 526, 18, "Rhythm");
-    playingMarkers[0] = f.add(
-        std::make_unique<BZPlayingMarker>(at(5, 44, p.rhythm, 36), 18, 526.0 / 36, 3, 101));
+    playingMarkers[0] =
+        f.add(std::make_unique<BZPlayingMarker>(at(5, 44, p.rhythm, 36), 18, 526.0 / 36, 3, 101));
     onOff(17, 113, 447, p.naturalProcessed, "Natural / Processed");
     track(18, 159, 434, p.kit, 6, 150, 14, "Instrument Setup");
     onOff(19, 99, 543, p.link, "Kit follows rhythm");

@@ -3,9 +3,9 @@
 #include "data/Config.h"
 #include "platform/MessageBox.h"
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/locks.hpp>
-#include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <exception>
 #include <iostream>

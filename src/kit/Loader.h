@@ -74,7 +74,6 @@ class Loader {
     double streamRate() const { return static_cast<double>(static_cast<float>(getSampleRate())); }
 
   private:
-
     boost::mutex listenerLock_; // held while a notification runs
     biz::brenzo::util::BZEventListener* listener_ = nullptr;
     std::atomic<double> sampleRate_{44100.0};

@@ -4,8 +4,8 @@
 #include "shell/VstEffect.h"
 
 PluginEditor::PluginEditor(VstEffect& effect)
-    : AEffEditor(&effect), EngineEditorHost(*effect.getEngine()), vstEffect(effect),
-      editor(*this) {}
+    : AEffEditor(&effect), EngineEditorHost(*effect.getEngine()), vstEffect(effect), editor(*this) {
+}
 
 PluginEditor::~PluginEditor() {
     editor.close();
@@ -15,9 +15,9 @@ bool PluginEditor::getRect(ERect** rect) {
     bz::gui::Rect* size = nullptr;
     if (rect == nullptr || !editor.getRect(&size))
         return false;
-    windowRect = ERect{static_cast<std::int16_t>(size->top), static_cast<std::int16_t>(size->left),
-                       static_cast<std::int16_t>(size->bottom),
-                       static_cast<std::int16_t>(size->right)};
+    windowRect =
+        ERect{static_cast<std::int16_t>(size->top), static_cast<std::int16_t>(size->left),
+              static_cast<std::int16_t>(size->bottom), static_cast<std::int16_t>(size->right)};
     *rect = &windowRect;
     return true;
 }

@@ -105,7 +105,8 @@ std::int32_t VstEffect::processEvents(VstEvents* events) {
         // An offset beyond the block the host announced would keep the note
         // waiting for ever: it plays in the block's last frame instead.
         const std::int32_t lastFrame = std::max(getBlockSize(), 1) - 1;
-        engine->processMidiEvent(std::clamp(midi->deltaFrames, 0, lastFrame), static_cast<std::uint8_t>(midi->midiData[0]),
+        engine->processMidiEvent(std::clamp(midi->deltaFrames, 0, lastFrame),
+                                 static_cast<std::uint8_t>(midi->midiData[0]),
                                  static_cast<std::uint8_t>(midi->midiData[1]),
                                  static_cast<std::uint8_t>(midi->midiData[2]));
     }

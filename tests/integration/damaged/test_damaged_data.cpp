@@ -294,142 +294,212 @@ TEST_P(DamagedDataFolder, ClearNoticeAndNoNoise) {
     EXPECT_EQ(o.rhythm5Peak > 0.01, (row.plays & kRhythm5) != 0) << o.rhythm5Peak;
 }
 
-const std::string kReinstall = "Unable to find some samples. Please re-install Brenzo Darvela Drum.";
+const std::string kReinstall =
+    "Unable to find some samples. Please re-install Brenzo Darvela Drum.";
 // What plays when only the damaged key is lost.
 constexpr int kAllButDamaged = kEverything & ~kDamagedKey;
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DamagedDataFolder,
-    ::testing::Values(
-        Row{"Intact", [](const fs::path&, const fs::path&) {}, {}, kEverything},
-        Row{"MissingDataFolder",
-            [](const fs::path& root, const fs::path&) { fs::remove_all(root); },
-            {"Error: The data folder", "does not exist", "named by DataFolder in"},
-            kNothing},
-        Row{"MissingSetupFile",
-            [](const fs::path& root, const fs::path&) { fs::remove(root / "data/SetupData.xml"); },
-            {"Error: The kit description", "SetupData.xml\" cannot be read: it does not exist"},
-            kNothing},
-        Row{"CorruptSetupFile",
-            [](const fs::path& root, const fs::path&) {
-                writeText(root / "data/SetupData.xml", "<SetupData><Kit></SetupData>");
-            },
-            {"Error: The kit description", "bz::SetupDataParseXml::parse: LoadFile"}, kNothing},
-        Row{"TruncatedSetupFile",
-            [](const fs::path& root, const fs::path&) {
-                truncateFile(root / "data/SetupData.xml", 3000);
-            },
-            {"Error: The kit description", "SetupData.xml\" cannot be read."}, kNothing},
-        Row{"FifoSetupFile",
-            [](const fs::path& root, const fs::path&) {
-                replaceWithFifo(root / "data/SetupData.xml");
-            },
-            {"SetupData.xml\" cannot be read: it is not a regular file"}, kNothing},
-        Row{"MissingRhythmFile",
-            [](const fs::path& root, const fs::path&) { fs::remove(root / "data/105.mid"); },
-            {"Error: A rhythm file cannot be read; that rhythm plays nothing",
-             "105.mid\" (Darig): it does not exist"},
-            kEverything & ~kRhythm5},
-        Row{"TruncatedRhythmFile",
-            [](const fs::path& root, const fs::path&) { truncateFile(root / "data/105.mid", 30); },
-            {"105.mid\" (Darig): it is cut short"}, kEverything & ~kRhythm5},
-        Row{"NoRhythmFileAtAll",
-            [](const fs::path& root, const fs::path&) {
-                for (int i = 0; i < 36; ++i)
-                    fs::remove(root / ("data/" + std::to_string(100 + i) + ".mid"));
-            },
-            {"Error: No rhythm file can be read in"}, kNothing},
-        Row{"TruncatedSample",
-            [](const fs::path& root, const fs::path&) {
-                truncateFile(root / (std::string(kDamagedSample) + "-L"), 1000);
-            },
-            {"ERROR: ", "-L\" is corrupt or not a Wav file (its sample data ends after 956",
-             "ERROR: " + kReinstall},
-            kAllButDamaged},
-        Row{"ZeroLengthSample",
-            [](const fs::path& root, const fs::path&) {
-                truncateFile(root / (std::string(kDamagedSample) + "-R"), 0);
-            },
-            {"-R\" is corrupt or not a Wav file", kReinstall}, kAllButDamaged},
-        Row{"OversizedSample",
-            [](const fs::path& root, const fs::path&) {
-                // A declared 2 GB of data in a sparse file.
-                const fs::path left = root / (std::string(kDamagedSample) + "-L");
-                const std::uint32_t bytes = 2000000001u;
-                put32(left, 40, bytes);
-                fs::resize_file(left, 44 + bytes);
-            },
-            {"-L\" is corrupt or not a Wav file (longer than 60 s at 44100 Hz)", kReinstall},
-            kAllButDamaged},
-        Row{"BlockAlignOne",
-            [](const fs::path& root, const fs::path&) { putByte(root, 32, 1); },
-            {"-L\" is corrupt or not a Wav file (not 24-bit mono: block align 1", kReinstall},
-            kAllButDamaged},
-        Row{"FloatSample",
-            [](const fs::path& root, const fs::path&) { putByte(root, 20, 3); },
-            {"-L\" uses unsupported encoding.", kReinstall}, kAllButDamaged},
-        Row{"FifoSample",
-            [](const fs::path& root, const fs::path&) {
-                replaceWithFifo(root / (std::string(kDamagedSample) + "-L"));
-            },
-            {"Error : Unable to open file", "n61-l1-c0-L\" for reading.", kReinstall},
-            kAllButDamaged},
-        Row{"MissingSample",
-            [](const fs::path& root, const fs::path&) {
-                fs::remove(root / (std::string(kDamagedSample) + "-R"));
-            },
-            {"n61-l1-c0-R\" for reading.", kReinstall}, kAllButDamaged},
-        Row{"FileNameLeavesTheSamplesFolder",
-            [](const fs::path& root, const fs::path&) {
-                std::ifstream in(root / "data/SetupData.xml");
-                std::stringstream text;
-                text << in.rdbuf();
-                std::string xml = text.str();
-                const std::string from = "<Filename>k0/n61-l1-c0</Filename>";
-                xml.replace(xml.find(from), from.size(), "<Filename>../../k0/n61-l1-c0</Filename>");
-                writeText(root / "data/SetupData.xml", xml);
-            },
-            {"Filename outside the samples folder : ../../k0/n61-l1-c0"}, kNothing},
-        Row{"ConfigSyntaxError",
-            [](const fs::path& root, const fs::path& ini) {
-                writeText(ini, "DataFolder=" + root.string() + "\nDataFolder\n");
-            },
-            {"Error: The configuration file", "kdr.ini\" cannot be read"}, kNothing},
-        Row{"ConfigKeyInsideASection",
-            [](const fs::path& root, const fs::path& ini) {
-                writeText(ini, "[paths]\nDataFolder=" + root.string() + "\n");
-            },
-            {"kdr.ini\" names no data folder"}, kNothing},
-        Row{"ConfigWithQuotesAndByteOrderMark",
-            [](const fs::path& root, const fs::path& ini) {
-                writeText(ini, "\xEF\xBB\xBF" "DataFolder = \"" + root.string() + "\"\n");
-            },
-            {}, kEverything},
-        Row{"ConfigRelativeFolder",
-            [](const fs::path&, const fs::path& ini) {
-                writeText(ini, "DataFolder=Brenzo Drum/\n");
-            },
-            {}, kEverything},
-        Row{"ConfigHomeFolder",
-            [](const fs::path& root, const fs::path& ini) {
-                // The child's home is the scratch folder (HOME is restored after the run).
-                ::setenv("HOME", root.parent_path().c_str(), 1);
-                writeText(ini, "DataFolder=~/Brenzo Drum\n");
-            },
-            {}, kEverything},
-        Row{"SymlinkedPluginWithoutConfig",
-            [](const fs::path& root, const fs::path& ini) {
-                // The bundle: the plug-in file with the data beside it.
-                fs::copy_file(KDR_PLUGIN_PATH, root / "BrenzoDarvelaDrum.so");
-                fs::remove(ini);
-            },
-            {}, kEverything,
-            [](const fs::path& scratch) {
-                fs::create_directories(scratch / "vst");
-                const fs::path link = scratch / "vst" / "BrenzoDarvelaDrum.so";
-                fs::create_symlink(scratch / "Brenzo Drum" / "BrenzoDarvelaDrum.so", link);
-                return link.string();
-            }}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedDataFolder,
+                         ::
+                             testing::
+                                 Values(Row{"Intact",
+                                            [](const fs::path&, const fs::path&) {},
+                                            {},
+                                            kEverything},
+                                        Row{"MissingDataFolder",
+                                            [](const fs::path& root, const fs::path&) {
+                                                fs::remove_all(root);
+                                            },
+                                            {"Error: The data folder", "does not exist",
+                                             "named by DataFolder in"},
+                                            kNothing},
+                                        Row{"MissingSetupFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                fs::remove(root / "data/SetupData.xml");
+                                            },
+                                            {"Error: The kit description",
+                                             "SetupData.xml\" cannot be read: it does not exist"},
+                                            kNothing},
+                                        Row{"CorruptSetupFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                writeText(root / "data/SetupData.xml",
+                                                          "<SetupData><Kit></SetupData>");
+                                            },
+                                            {"Error: The kit description",
+                                             "bz::SetupDataParseXml::parse: LoadFile"},
+                                            kNothing},
+                                        Row{"TruncatedSetupFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                truncateFile(root / "data/SetupData.xml", 3000);
+                                            },
+                                            {"Error: The kit description",
+                                             "SetupData.xml\" cannot be read."},
+                                            kNothing},
+                                        Row{"FifoSetupFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                replaceWithFifo(root / "data/SetupData.xml");
+                                            },
+                                            {"SetupData.xml\" cannot be read: it is not a regular "
+                                             "file"},
+                                            kNothing},
+                                        Row{"MissingRhythmFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                fs::remove(root / "data/105.mid");
+                                            },
+                                            {"Error: A rhythm file cannot be read; that rhythm "
+                                             "plays nothing",
+                                             "105.mid\" (Darig): it does not exist"},
+                                            kEverything & ~kRhythm5},
+                                        Row{"TruncatedRhythmFile",
+                                            [](const fs::path& root, const fs::path&) {
+                                                truncateFile(root / "data/105.mid", 30);
+                                            },
+                                            {"105.mid\" (Darig): it is cut short"},
+                                            kEverything & ~kRhythm5},
+                                        Row{"NoRhythmFileAtAll",
+                                            [](const fs::path& root, const fs::path&) {
+                                                for (int i = 0; i < 36; ++i)
+                                                    fs::remove(root /
+                                                               ("data/" + std::to_string(100 + i) +
+                                                                ".mid"));
+                                            },
+                                            {"Error: No rhythm file can be read in"},
+                                            kNothing},
+                                        Row{"TruncatedSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                truncateFile(
+                                                    root / (std::string(kDamagedSample) + "-L"),
+                                                    1000);
+                                            },
+                                            {"ERROR: ",
+                                             "-L\" is corrupt or not a Wav file (its sample data "
+                                             "ends after 956",
+                                             "ERROR: " + kReinstall},
+                                            kAllButDamaged},
+                                        Row{"ZeroLengthSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                truncateFile(
+                                                    root / (std::string(kDamagedSample) + "-R"), 0);
+                                            },
+                                            {"-R\" is corrupt or not a Wav file", kReinstall},
+                                            kAllButDamaged},
+                                        Row{"OversizedSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                // A declared 2 GB of data in a sparse file.
+                                                const fs::path left =
+                                                    root / (std::string(kDamagedSample) + "-L");
+                                                const std::uint32_t bytes = 2000000001u;
+                                                put32(left, 40, bytes);
+                                                fs::resize_file(left, 44 + bytes);
+                                            },
+                                            {"-L\" is corrupt or not a Wav file (longer than 60 s "
+                                             "at 44100 Hz)",
+                                             kReinstall},
+                                            kAllButDamaged},
+                                        Row{"BlockAlignOne",
+                                            [](const fs::path& root, const fs::path&) {
+                                                putByte(root, 32, 1);
+                                            },
+                                            {"-L\" is corrupt or not a Wav file (not 24-bit mono: "
+                                             "block align 1",
+                                             kReinstall},
+                                            kAllButDamaged},
+                                        Row{"FloatSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                putByte(root, 20, 3);
+                                            },
+                                            {"-L\" uses unsupported encoding.", kReinstall},
+                                            kAllButDamaged},
+                                        Row{"FifoSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                replaceWithFifo(
+                                                    root / (std::string(kDamagedSample) + "-L"));
+                                            },
+                                            {"Error : Unable to open file",
+                                             "n61-l1-c0-L\" for reading.", kReinstall},
+                                            kAllButDamaged},
+                                        Row{"MissingSample",
+                                            [](const fs::path& root, const fs::path&) {
+                                                fs::remove(root /
+                                                           (std::string(kDamagedSample) + "-R"));
+                                            },
+                                            {"n61-l1-c0-R\" for reading.", kReinstall},
+                                            kAllButDamaged},
+                                        Row{"FileNameLeavesTheSamplesFolder",
+                                            [](const fs::path& root, const fs::path&) {
+                                                std::ifstream in(root / "data/SetupData.xml");
+                                                std::stringstream text;
+                                                text << in.rdbuf();
+                                                std::string xml = text.str();
+                                                const std::string from =
+                                                    "<Filename>k0/n61-l1-c0</Filename>";
+                                                xml.replace(
+                                                    xml.find(from), from.size(),
+                                                    "<Filename>../../k0/n61-l1-c0</Filename>");
+                                                writeText(root / "data/SetupData.xml", xml);
+                                            },
+                                            {"Filename outside the samples folder : "
+                                             "../../k0/n61-l1-c0"},
+                                            kNothing},
+                                        Row{"ConfigSyntaxError",
+                                            [](const fs::path& root, const fs::path& ini) {
+                                                writeText(ini, "DataFolder=" + root.string() +
+                                                                   "\nDataFolder\n");
+                                            },
+                                            {"Error: The configuration file",
+                                             "kdr.ini\" cannot be read"},
+                                            kNothing},
+                                        Row{"ConfigKeyInsideASection",
+                                            [](const fs::path& root, const fs::path& ini) {
+                                                writeText(ini, "[paths]\nDataFolder=" +
+                                                                   root.string() + "\n");
+                                            },
+                                            {"kdr.ini\" names no data folder"},
+                                            kNothing},
+                                        Row{"ConfigWithQuotesAndByteOrderMark",
+                                            [](const fs::path& root, const fs::path& ini) {
+                                                writeText(ini, "\xEF\xBB\xBF"
+                                                               "DataFolder = \"" +
+                                                                   root.string() + "\"\n");
+                                            },
+                                            {},
+                                            kEverything},
+                                        Row{"ConfigRelativeFolder",
+                                            [](const fs::path&, const fs::path& ini) {
+                                                writeText(ini, "DataFolder=Brenzo Drum/\n");
+                                            },
+                                            {},
+                                            kEverything},
+                                        Row{"ConfigHomeFolder",
+                                            [](const fs::path& root, const fs::path& ini) {
+                                                // The child's home is the scratch folder (HOME is
+                                                // restored after the run).
+                                                ::setenv("HOME", root.parent_path().c_str(), 1);
+                                                writeText(ini, "DataFolder=~/Brenzo Drum\n");
+                                            },
+                                            {},
+                                            kEverything},
+                                        Row{"SymlinkedPluginWithoutConfig",
+                                            [](const fs::path& root, const fs::path& ini) {
+                                                // The bundle: the plug-in file with the data beside
+                                                // it.
+                                                fs::copy_file(KDR_PLUGIN_PATH,
+                                                              root / "BrenzoDarvelaDrum.so");
+                                                fs::remove(ini);
+                                            },
+                                            {},
+                                            kEverything,
+                                            [](const fs::path& scratch) {
+                                                fs::create_directories(scratch / "vst");
+                                                const fs::path link =
+                                                    scratch / "vst" / "BrenzoDarvelaDrum.so";
+                                                fs::create_symlink(scratch / "Brenzo Drum" /
+                                                                       "BrenzoDarvelaDrum.so",
+                                                                   link);
+                                                return link.string();
+                                            }}),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -28,7 +28,8 @@ TEST_F(Bundle, EveryCatalogueKitHasEightInstrumentsAndAMapOfItsName) {
         ASSERT_TRUE(setupData->getKitData()->hasKit(name));
         EXPECT_TRUE(setupData->getMapData()->hasMap(name));
         std::vector<std::uint32_t> types;
-        for (const auto& instrument : kits.at(name)->instruments) types.push_back(instrument->type);
+        for (const auto& instrument : kits.at(name)->instruments)
+            types.push_back(instrument->type);
         EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 }
@@ -37,10 +38,10 @@ TEST_F(Bundle, RequiredNotesPlayTheRightInstrument) {
     // General-MIDI drum notes, the audition notes and the "V-Drums" outputs,
     // with the mixer instrument each must reach.
     const std::vector<std::pair<int, std::uint32_t>> notes{
-        {35, 1}, {36, 1}, {37, 2}, {38, 2}, {40, 2}, {41, 3}, {43, 3}, {45, 3}, {47, 3},
-        {48, 3}, {50, 3}, {42, 4}, {44, 4}, {46, 4}, {51, 5}, {59, 5}, {53, 5}, {49, 6},
-        {57, 6}, {52, 6}, {55, 6}, {60, 7}, {61, 7}, {62, 7}, {63, 7}, {64, 7}, {39, 8},
-        {54, 8}, {56, 8}, {65, 8}, {67, 8}};
+        {35, 1}, {36, 1}, {37, 2}, {38, 2}, {40, 2}, {41, 3}, {43, 3}, {45, 3},
+        {47, 3}, {48, 3}, {50, 3}, {42, 4}, {44, 4}, {46, 4}, {51, 5}, {59, 5},
+        {53, 5}, {49, 6}, {57, 6}, {52, 6}, {55, 6}, {60, 7}, {61, 7}, {62, 7},
+        {63, 7}, {64, 7}, {39, 8}, {54, 8}, {56, 8}, {65, 8}, {67, 8}};
     for (const std::string& kit : kitNames())
         for (auto [note, type] : notes) {
             std::vector<std::uint32_t> types;
@@ -53,7 +54,8 @@ TEST_F(Bundle, RequiredNotesPlayTheRightInstrument) {
 TEST_F(Bundle, PlusKitsAddPercussionOnTopOfTheirPlainKit) {
     for (std::size_t k = 0; k < kitNames().size(); ++k) {
         const std::string& name = kitNames()[k];
-        if (name.back() != '+') continue;
+        if (name.back() != '+')
+            continue;
         const bz::Map& plus = map(name);
         const bz::Map& plain = map(name.substr(0, name.size() - 2));
         int extra = 0;
@@ -61,7 +63,8 @@ TEST_F(Bundle, PlusKitsAddPercussionOnTopOfTheirPlainKit) {
             if (plain.keys[note]) {
                 EXPECT_TRUE(plus.keys[note]) << name << " lost key " << note;
             }
-            if (plus.keys[note] && !plain.keys[note]) ++extra;
+            if (plus.keys[note] && !plain.keys[note])
+                ++extra;
         }
         EXPECT_GE(extra, 4) << name;
     }
@@ -82,7 +85,8 @@ TEST_F(Bundle, EveryPartHasFiveLayersOverTheWholeVelocityRange) {
         std::set<std::string> files;
         for (const auto& layer : part->layers) {
             ASSERT_EQ(layer->samples.size(), 1u);
-            for (const auto& channel : layer->samples.front()->channels) files.insert(channel->fileName);
+            for (const auto& channel : layer->samples.front()->channels)
+                files.insert(channel->fileName);
         }
         EXPECT_EQ(files.size(), 2 * part->layers.size()) << "layers must be distinct recordings";
     }

@@ -25,8 +25,10 @@ TEST_F(Bundle, EveryKitMeetsTheContentTargets) {
     EXPECT_EQ(report.kits.size(), kitNames().size());
     for (const char* part : {"Kick", "Snare", "HatClosed", "HatOpen", "DarbukaTek", "DarbukaKa"})
         EXPECT_TRUE(parts.count(part)) << part;
-    for (const std::string& miss : report.misses) ADD_FAILURE() << miss;
-    if (!report.misses.empty()) std::printf("%s", bz::datagen::formatReport(report).c_str());
+    for (const std::string& miss : report.misses)
+        ADD_FAILURE() << miss;
+    if (!report.misses.empty())
+        std::printf("%s", bz::datagen::formatReport(report).c_str());
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "BundleFixture.h"
 #include "Composer.h"
 #include "RhythmFiles.h"
-#include "support/TempFolder.h"
 #include "kit/RhythmCatalogue.h"
 #include "kit/RhythmLoader.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +26,28 @@ namespace {
 using namespace bz::datagen;
 namespace fs = std::filesystem;
 
-long tick(double beat) { return std::lround(beat * 960.0); }
+long tick(double beat) {
+    return std::lround(beat * 960.0);
+}
 
 // The sounds that carry the strokes. Notes only the "+" kits map are left
 // out: a plain kit must still play every stroke.
-const std::set<int> kDoumNotes{note::Kick, note::Doum, note::DefDoum, note::FloorLow, note::FloorHigh};
-const std::set<int> kTekNotes{note::Snare, note::SideStick, note::Rimshot, note::Tek, note::Slap, note::DefTek,
-                              note::RiqTek, note::Clap, note::TomHighMid, note::TomHigh};
+const std::set<int> kDoumNotes{note::Kick, note::Doum, note::DefDoum, note::FloorLow,
+                               note::FloorHigh};
+const std::set<int> kTekNotes{note::Snare,      note::SideStick, note::Rimshot, note::Tek,
+                              note::Slap,       note::DefTek,    note::RiqTek,  note::Clap,
+                              note::TomHighMid, note::TomHigh};
 const std::set<int> kKaNotes{note::Ka, note::Snare, note::TomHigh, note::RiqTek};
 // Every note that plays a stroke of the form, "+" sounds included.
-const std::set<int> kStrokeNotes{note::Kick, note::Snare, note::SideStick, note::Rimshot, note::Doum, note::Tek,
-                                 note::Ka, note::Slap, note::Roll, note::DefDoum, note::DefTek, note::Bendir,
-                                 note::DohollaDoum, note::DohollaTek, note::Clap, note::ClapGroup, note::RiqTek};
+const std::set<int> kStrokeNotes{
+    note::Kick,      note::Snare,  note::SideStick,   note::Rimshot,    note::Doum,
+    note::Tek,       note::Ka,     note::Slap,        note::Roll,       note::DefDoum,
+    note::DefTek,    note::Bendir, note::DohollaDoum, note::DohollaTek, note::Clap,
+    note::ClapGroup, note::RiqTek};
 // Time keeping: hi-hat, ride, riq and zills.
-const std::map<int, int> kTimeFamily{{note::HatClosed, 0}, {note::HatOpen, 0}, {note::HatPedal, 0}, {note::Ride, 1},
-                                     {note::RideBell, 1}, {note::Riq, 2}, {note::Zills, 3}};
+const std::map<int, int> kTimeFamily{{note::HatClosed, 0}, {note::HatOpen, 0},  {note::HatPedal, 0},
+                                     {note::Ride, 1},      {note::RideBell, 1}, {note::Riq, 2},
+                                     {note::Zills, 3}};
 const std::set<int> kCrashes{note::Crash, note::Crash2, note::China, note::Splash};
 
 class RhythmFiles : public ::testing::Test {
@@ -48,7 +55,8 @@ class RhythmFiles : public ::testing::Test {
     static void SetUpTestSuite() {
         fs::path bundle = bundletest::kBundle;
         std::string folder = bundle.string();
-        if (const char* other = std::getenv("KDR_RHYTHM_FOLDER")) folder = other;
+        if (const char* other = std::getenv("KDR_RHYTHM_FOLDER"))
+            folder = other;
         else if (!fs::exists(bundle / "data" / "100.mid")) {
             temp = new kdrtest::TempFolder("kdr-rhythms-");
             fs::create_directories(fs::path(temp->path()) / "data");
@@ -78,14 +86,16 @@ kdrtest::TempFolder* RhythmFiles::temp = nullptr;
 std::set<std::pair<long, int>> events(const bz::Pattern& p) {
     std::set<std::pair<long, int>> out;
     for (const bz::Event& e : p.events)
-        if (e.velocity > 0) out.insert({tick(e.beat), e.note});
+        if (e.velocity > 0)
+            out.insert({tick(e.beat), e.note});
     return out;
 }
 
 double shared(const bz::Pattern& a, const bz::Pattern& b) {
     auto ea = events(a), eb = events(b);
     std::size_t common = 0;
-    for (const auto& e : ea) common += eb.count(e);
+    for (const auto& e : ea)
+        common += eb.count(e);
     return double(common) / double(std::max(ea.size(), eb.size()));
 }
 
@@ -103,7 +113,8 @@ TEST_F(RhythmFiles, EveryHitLiesOnTheRhythmsGrid) {
                 for (const bz::Event& e : p.events) {
                     double steps = e.beat / r.gridBeats();
                     EXPECT_NEAR(steps, std::round(steps), 1e-6)
-                        << r.name << " track " << p.track << ": note " << e.note << " at beat " << e.beat;
+                        << r.name << " track " << p.track << ": note " << e.note << " at beat "
+                        << e.beat;
                 }
     }
 }
@@ -125,21 +136,27 @@ TEST_F(RhythmFiles, TimeKeepingFollowsTheGrouping) {
                     familyBeats[kTimeFamily.at(e.note)].insert(e.beat);
                 }
             for (const auto& [n, hits] : byNote) {
-                if (n == note::HatOpen) continue;
+                if (n == note::HatOpen)
+                    continue;
                 int startMin = 128, elseMax = 0;
                 std::map<int, std::pair<int, int>> levelRange;
                 for (const bz::Event* e : hits) {
                     int level = r.metricLevel(e->beat);
-                    if (level == 0) startMin = std::min(startMin, e->velocity);
-                    else elseMax = std::max(elseMax, e->velocity);
+                    if (level == 0)
+                        startMin = std::min(startMin, e->velocity);
+                    else
+                        elseMax = std::max(elseMax, e->velocity);
                     auto [it, fresh] = levelRange.try_emplace(level, e->velocity, e->velocity);
-                    it->second = {std::min(it->second.first, e->velocity), std::max(it->second.second, e->velocity)};
+                    it->second = {std::min(it->second.first, e->velocity),
+                                  std::max(it->second.second, e->velocity)};
                 }
                 if (startMin <= 127 && elseMax > 0) {
-                    EXPECT_GT(startMin, elseMax) << "note " << n << ": group starts not the accents";
+                    EXPECT_GT(startMin, elseMax)
+                        << "note " << n << ": group starts not the accents";
                 }
                 for (const auto& [level, range] : levelRange)
-                    EXPECT_LE(range.second - range.first, 12) << "note " << n << ": uneven accents at level " << level;
+                    EXPECT_LE(range.second - range.first, 12)
+                        << "note " << n << ": uneven accents at level " << level;
             }
             for (const auto& [family, beats] : familyBeats) {
                 // In-group offsets, per group length.
@@ -148,22 +165,26 @@ TEST_F(RhythmFiles, TimeKeepingFollowsTheGrouping) {
                 for (double b : beats) {
                     double bar = std::floor(b / r.barBeats() + 1e-9) * r.barBeats();
                     std::size_t g = starts.size() - 1;
-                    while (b - bar < starts[g] - 1e-9) --g;
+                    while (b - bar < starts[g] - 1e-9)
+                        --g;
                     perGroup[{bar, g}].insert(tick(b - bar - starts[g]));
                 }
                 double minGap = 1e9; // the step, between hits inside one group
                 for (const auto& [where, offsets] : perGroup)
-                    for (auto it = offsets.begin(); offsets.size() > 1 && std::next(it) != offsets.end(); ++it)
+                    for (auto it = offsets.begin();
+                         offsets.size() > 1 && std::next(it) != offsets.end(); ++it)
                         minGap = std::min(minGap, double(*std::next(it) - *it) / 960.0);
                 for (double bar = 0.0; bar < p.length - 1e-9; bar += r.barBeats())
                     for (std::size_t g = 0; g < starts.size(); ++g)
                         shapes[r.grouping[g]].insert(perGroup[{bar, g}]);
                 for (const auto& [length, set] : shapes)
-                    EXPECT_EQ(set.size(), 1u) << "time keeping " << family << " differs between groups of " << length;
+                    EXPECT_EQ(set.size(), 1u)
+                        << "time keeping " << family << " differs between groups of " << length;
                 if (minGap < 1e8)
                     for (int g : r.grouping) {
                         double q = g * r.unitBeats() / minGap;
-                        EXPECT_NEAR(q, std::round(q), 1e-6) << "time-keeping step " << minGap << " across a group of " << g;
+                        EXPECT_NEAR(q, std::round(q), 1e-6)
+                            << "time-keeping step " << minGap << " across a group of " << g;
                     }
             }
         }
@@ -177,7 +198,8 @@ TEST_F(RhythmFiles, VariationsAndFillsAreDistinct) {
             for (std::size_t a = 0; a < ps.size(); ++a)
                 for (std::size_t b = a + 1; b < ps.size(); ++b)
                     EXPECT_LE(shared(ps[a], ps[b]), 0.70 + 1e-9)
-                        << rhythms()[i].name << ": tracks " << ps[a].track << " and " << ps[b].track;
+                        << rhythms()[i].name << ": tracks " << ps[a].track << " and "
+                        << ps[b].track;
         }
 }
 
@@ -194,16 +216,19 @@ TEST_F(RhythmFiles, EveryVariationPlaysItsTraditionalForm) {
             used.insert(form);
             for (const Stroke& s : formStrokes(formNamed(r, form))) {
                 if (s.kind == 'D' || s.kind == 'X') {
-                    EXPECT_TRUE(hasNoteAt(p, s.beat, kDoumNotes)) << r.name << " variation " << v + 1 << " (" << form
-                                                                  << "): no doum at beat " << s.beat;
+                    EXPECT_TRUE(hasNoteAt(p, s.beat, kDoumNotes))
+                        << r.name << " variation " << v + 1 << " (" << form << "): no doum at beat "
+                        << s.beat;
                 }
                 if (s.kind != 'D' && s.kind != 'K') {
-                    EXPECT_TRUE(hasNoteAt(p, s.beat, kTekNotes)) << r.name << " variation " << v + 1 << " (" << form
-                                                                 << "): no tek at beat " << s.beat;
+                    EXPECT_TRUE(hasNoteAt(p, s.beat, kTekNotes))
+                        << r.name << " variation " << v + 1 << " (" << form << "): no tek at beat "
+                        << s.beat;
                 }
             }
         }
-        for (const Variant& variant : r.variants) EXPECT_TRUE(used.count(variant.name)) << r.name << ": " << variant.name;
+        for (const Variant& variant : r.variants)
+            EXPECT_TRUE(used.count(variant.name)) << r.name << ": " << variant.name;
     }
 }
 
@@ -214,14 +239,20 @@ TEST_F(RhythmFiles, VariationFifteenIsTheSkeleton) {
         const RhythmDef& r = rhythms()[i];
         const bz::Pattern& p = file(i).variations.patterns.at(kPlainVariation);
         std::map<long, char> skeleton;
-        for (const Stroke& s : formStrokes(r.skeleton)) skeleton[tick(s.beat)] = s.kind;
+        for (const Stroke& s : formStrokes(r.skeleton))
+            skeleton[tick(s.beat)] = s.kind;
         std::set<long> played;
         for (const bz::Event& e : p.events) {
-            if (!kStrokeNotes.count(e.note)) continue;
+            if (!kStrokeNotes.count(e.note))
+                continue;
             auto it = skeleton.find(tick(e.beat));
-            ASSERT_NE(it, skeleton.end()) << r.name << ": note " << e.note << " at beat " << e.beat << " is no stroke";
-            const std::set<int>& kind = it->second == 'D' ? kDoumNotes : it->second == 'K' ? kKaNotes : kTekNotes;
-            EXPECT_TRUE(kind.count(e.note)) << r.name << ": note " << e.note << " plays the " << it->second << " at " << e.beat;
+            ASSERT_NE(it, skeleton.end())
+                << r.name << ": note " << e.note << " at beat " << e.beat << " is no stroke";
+            const std::set<int>& kind = it->second == 'D'   ? kDoumNotes
+                                        : it->second == 'K' ? kKaNotes
+                                                            : kTekNotes;
+            EXPECT_TRUE(kind.count(e.note))
+                << r.name << ": note " << e.note << " plays the " << it->second << " at " << e.beat;
             played.insert(tick(e.beat));
         }
         EXPECT_EQ(played.size(), skeleton.size()) << r.name;
@@ -246,25 +277,31 @@ TEST_F(RhythmFiles, FillsStartOnAGroupAndLeadIntoTheDownbeat) {
             bool kitGroove = false;
             for (const bz::Event& e : linked.events) {
                 kitGroove |= e.note >= 35 && e.note <= 53 && e.note != note::Clap;
-                if (e.beat >= linked.length - bar - 1e-9) groove.insert({tick(e.beat - (linked.length - bar)), e.note});
+                if (e.beat >= linked.length - bar - 1e-9)
+                    groove.insert({tick(e.beat - (linked.length - bar)), e.note});
             }
             std::set<std::pair<long, int>> played = events(fill);
             long firstDifference = tick(bar);
             for (const auto& e : played)
-                if (!groove.count(e)) firstDifference = std::min(firstDifference, e.first);
+                if (!groove.count(e))
+                    firstDifference = std::min(firstDifference, e.first);
             for (const auto& e : groove)
-                if (!played.count(e)) firstDifference = std::min(firstDifference, e.first);
+                if (!played.count(e))
+                    firstDifference = std::min(firstDifference, e.first);
             ASSERT_LT(firstDifference, tick(bar)) << "the fill is the variation";
-            EXPECT_TRUE(r.isGroupStart(double(firstDifference) / 960.0)) << "fill starts at beat " << firstDifference / 960.0;
+            EXPECT_TRUE(r.isGroupStart(double(firstDifference) / 960.0))
+                << "fill starts at beat " << firstDifference / 960.0;
 
             const bz::Event* last = nullptr;
             bool kitFill = false;
             for (const bz::Event& e : fill.events) {
                 if (kCrashes.count(e.note)) {
-                    EXPECT_LT(tick(e.beat), firstDifference) << "the fill's own crash at beat " << e.beat;
+                    EXPECT_LT(tick(e.beat), firstDifference)
+                        << "the fill's own crash at beat " << e.beat;
                 }
                 kitFill |= e.note >= 35 && e.note <= 53 && e.note != note::Clap;
-                if (!last || e.beat >= last->beat) last = &e;
+                if (!last || e.beat >= last->beat)
+                    last = &e;
             }
             ASSERT_NE(last, nullptr);
             EXPECT_GE(last->beat, bar - r.unitBeats() - 1e-9);
@@ -299,19 +336,24 @@ TEST_F(Bundle, EverySoundOfTheKeyMapPlaysInSomeRhythm) {
     for (const bz::Rhythm& r : rhythmFiles)
         for (const bz::PatternGroup* group : {&r.variations, &r.fills})
             for (const bz::Pattern& p : group->patterns)
-                for (const bz::Event& e : p.events) used.insert(e.note);
+                for (const bz::Event& e : p.events)
+                    used.insert(e.note);
     for (const std::string& kit : bundletest::kitNames()) {
-        if (kit.back() != '+') continue;
+        if (kit.back() != '+')
+            continue;
         std::map<std::set<std::string>, std::vector<int>> notesBySound;
         for (int n = 0; n < 128; ++n) {
             bz::ChannelList channels;
             setupData->getChannels(kit, n, channels);
             std::set<std::string> files;
-            for (const auto& c : channels) files.insert(c->fileName);
-            if (!files.empty()) notesBySound[files].push_back(n);
+            for (const auto& c : channels)
+                files.insert(c->fileName);
+            if (!files.empty())
+                notesBySound[files].push_back(n);
         }
         for (const auto& [sound, notes] : notesBySound)
-            EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](int n) { return used.count(n) != 0; }))
+            EXPECT_TRUE(
+                std::any_of(notes.begin(), notes.end(), [&](int n) { return used.count(n) != 0; }))
                 << kit << ": no rhythm plays note " << notes.front();
     }
 }

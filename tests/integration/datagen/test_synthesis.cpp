@@ -18,14 +18,17 @@ using namespace bz::datagen;
 std::vector<const SoundDef*> allSounds() {
     std::vector<const SoundDef*> out;
     for (const Family& f : families())
-        for (const SoundDef& s : f.sounds) out.push_back(&s);
-    for (const SoundDef& s : percussion()) out.push_back(&s);
+        for (const SoundDef& s : f.sounds)
+            out.push_back(&s);
+    for (const SoundDef& s : percussion())
+        out.push_back(&s);
     return out;
 }
 
 Mono mid(const Stereo& s) {
     Mono m(s.frames());
-    for (std::size_t i = 0; i < m.size(); ++i) m[i] = 0.5f * (s.left[i] + s.right[i]);
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = 0.5f * (s.left[i] + s.right[i]);
     return m;
 }
 
@@ -54,7 +57,8 @@ TEST(Sounds, EveryLayerIsAStrokeOfItsOwn) {
             ASSERT_GT(layers.back().frames(), 1000u) << sound->id;
         }
         for (int layer = 1; layer < kLayers; ++layer)
-            EXPECT_GT(shapeDifference(layers[std::size_t(layer - 1)], layers[std::size_t(layer)]), 0.02)
+            EXPECT_GT(shapeDifference(layers[std::size_t(layer - 1)], layers[std::size_t(layer)]),
+                      0.02)
                 << sound->id << " layers " << layer << " and " << layer + 1;
     }
 }
@@ -76,7 +80,8 @@ TEST(Sounds, ProcessedMixChangesTheSound) {
         scale(natural, 1.0 / peakOf(natural));
         scale(mixed, 1.0 / peakOf(mixed));
         double diff = 0.0;
-        for (std::size_t i = 0; i < natural.frames(); ++i) diff += std::fabs(natural.left[i] - mixed.left[i]);
+        for (std::size_t i = 0; i < natural.frames(); ++i)
+            diff += std::fabs(natural.left[i] - mixed.left[i]);
         EXPECT_GT(diff / double(natural.frames()), 0.005) << sound->id;
     }
 }
@@ -89,13 +94,17 @@ TEST(Composer, RhythmTableAgreesWithTheCatalogue) {
         EXPECT_EQ(r.name, info.name);
         EXPECT_EQ(std::to_string(r.fileNumber), info.fileNumber);
         EXPECT_EQ(std::to_string(r.tempoLow) + "-" + std::to_string(r.tempoHigh), info.tempoRange);
-        EXPECT_EQ(info.timeSignature.rfind(std::to_string(r.numerator) + "/" + std::to_string(r.denominator), 0), 0u)
+        EXPECT_EQ(info.timeSignature.rfind(
+                      std::to_string(r.numerator) + "/" + std::to_string(r.denominator), 0),
+                  0u)
             << info.timeSignature;
         int groupSum = 0;
-        for (int g : r.grouping) groupSum += g;
+        for (int g : r.grouping)
+            groupSum += g;
         EXPECT_EQ(groupSum, r.numerator) << r.name;
         double skeleton = 0.0;
-        for (const Segment& seg : r.skeleton) skeleton += seg.step * double(seg.strokes.size());
+        for (const Segment& seg : r.skeleton)
+            skeleton += seg.step * double(seg.strokes.size());
         EXPECT_DOUBLE_EQ(skeleton, r.cycleBeats()) << r.name;
     }
 }
@@ -120,8 +129,10 @@ TEST(Composer, PatternsSpanTheirCycleAndFillsOneBar) {
             }
             EXPECT_GT(velocities.size(), 1u) << "velocities must follow accents";
         };
-        for (const ComposedPattern& p : c.variations) check(p, r.cycleBeats());
-        for (const ComposedPattern& p : c.fills) check(p, r.barBeats());
+        for (const ComposedPattern& p : c.variations)
+            check(p, r.cycleBeats());
+        for (const ComposedPattern& p : c.fills)
+            check(p, r.barBeats());
     }
 }
 
@@ -136,7 +147,8 @@ TEST(Composer, DefaultVariationPlaysTheSkeleton) {
                 if (expected) {
                     bool found = false;
                     for (const Hit& h : groove.hits)
-                        found |= h.note == expected && std::fabs(h.beat - beat) < 1e-9 && h.velocity >= 80;
+                        found |= h.note == expected && std::fabs(h.beat - beat) < 1e-9 &&
+                                 h.velocity >= 80;
                     EXPECT_TRUE(found) << r.name << ": " << stroke << " at beat " << beat;
                 }
                 beat += seg.step;

@@ -3,8 +3,8 @@
 // its own, calls idle, and sees the automation that clicks (made with
 // xdotool) cause. A drag from the variation label onto a small XDND drop
 // target of ours delivers the pattern file's URI.
-#include "support/FontCacheRelease.h"
 #include "host/PluginHost.h"
+#include "support/FontCacheRelease.h"
 #include "support/TestDataFolder.h"
 
 // gtest before Xlib, whose macros (None, Bool) clash with gtest's names.
@@ -26,7 +26,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
 
 // The plug-in reads its kit library and rhythms from the data folder that
 // KDR_CONFIG names: the shared test folder.
@@ -175,8 +174,8 @@ class DropTarget {
                     data_.assign(reinterpret_cast<char*>(bytes), count);
                     XFree(bytes);
                 }
-                reply(source_, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")), 0,
-                      0);
+                reply(source_, atom("XdndFinished"), 1, static_cast<long>(atom("XdndActionCopy")),
+                      0, 0);
                 dropped_ = true;
             }
         }
@@ -360,8 +359,8 @@ TEST_F(EditorX11, IdleCostAndMemoryOverOpenCloseCycles) {
         if (cycle == 10)
             afterTen = residentKb();
     }
-    std::printf("Resident memory: %ld kB after 10 open/close cycles, %ld kB after 100\n",
-                afterTen, residentKb());
+    std::printf("Resident memory: %ld kB after 10 open/close cycles, %ld kB after 100\n", afterTen,
+                residentKb());
 }
 
 // Pictures of the editor for the documentation, taken from the real plug-in
@@ -372,7 +371,8 @@ TEST_F(EditorX11, Screenshots) {
     const char* folder = std::getenv("KDR_SCREENSHOTS");
     if (folder == nullptr)
         GTEST_SKIP() << "KDR_SCREENSHOTS is not set";
-    const std::string suffix = std::getenv("KDR_SCREENSHOT_SUFFIX") ? std::getenv("KDR_SCREENSHOT_SUFFIX") : "";
+    const std::string suffix =
+        std::getenv("KDR_SCREENSHOT_SUFFIX") ? std::getenv("KDR_SCREENSHOT_SUFFIX") : "";
     // The bundle's own data, not the small test kit.
     host.unload();
     ::unsetenv("KDR_CONFIG");
@@ -402,7 +402,7 @@ TEST_F(EditorX11, Screenshots) {
     run(1000); // the first block asks for the default kit: it is loading now
     EXPECT_TRUE(big.screenshot(std::string(folder) + "/editor-loading" + suffix + ".png", width,
                                height, lit));
-    run(6000); // loaded
+    run(6000);                   // loaded
     host.setParameter(5, 1.0f);  // internal tempo
     host.setParameter(7, 1.0f);  // play
     host.setParameter(16, 0.0f); // variations without fills

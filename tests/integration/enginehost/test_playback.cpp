@@ -189,7 +189,8 @@ TEST_F(Playback, LimiterDriveAndMakeUpPullFullScaleTowardTheirTargetUnderTheCeil
     const double firstGain = 1.0 - (1.0 - 1.0 / (2 * in * 0.1 + 1.0)) * 0.50118723362727224;
     EXPECT_NEAR(first.at(0, 0), in * firstGain, 1e-6);
     // Falling targets: the gain falls fast (attack) but rises slowly.
-    const Case cases[] = {{0.0f, 0.0f, 0.1, 1.0}, {1.0f, 0.0f, 10.0, 1.0}, {1.0f, 1.0f, 10.0, 10.0}};
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.1, 1.0}, {1.0f, 0.0f, 10.0, 1.0}, {1.0f, 1.0f, 10.0, 10.0}};
     for (const Case& c : cases) {
         set(audio::kLimiter, c.limiter);
         set(audio::kMakeUp, c.makeUp);

@@ -74,12 +74,13 @@ TEST_F(EngineStart, UnreadableKitLibraryShowsErrorAndFails) {
 }
 
 TEST_F(EngineStart, NoRhythmShowsErrorAndFails) {
-    EXPECT_EXIT(startOnFolderAndExit([](TestDataFolder& folder) {
-                    folder.addKit(standardTestKit("Kit"));
-                    folder.write();
-                }),
-                ::testing::ExitedWithCode(3),
-                "Error: No rhythm file can be read in \"[^\"]*/data\"(.|\n)*thrown: No rhythm file");
+    EXPECT_EXIT(
+        startOnFolderAndExit([](TestDataFolder& folder) {
+            folder.addKit(standardTestKit("Kit"));
+            folder.write();
+        }),
+        ::testing::ExitedWithCode(3),
+        "Error: No rhythm file can be read in \"[^\"]*/data\"(.|\n)*thrown: No rhythm file");
 }
 
 TEST_F(EngineStart, AGoodFolderStarts) {

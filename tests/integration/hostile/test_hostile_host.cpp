@@ -3,8 +3,8 @@
 // MIDI events far past the block play at once instead of waiting.
 #include "audio/ParamIndex.h"
 #include "host/PluginHost.h"
-#include "support/TestDataFolder.h"
 #include "shell/KdrVendorQuery.h"
+#include "support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
 

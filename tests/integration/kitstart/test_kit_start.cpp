@@ -25,8 +25,8 @@ namespace audio = bz::audio;
 
 constexpr int kKitZero = 0;
 constexpr int kSnare = 38;
-constexpr int kSnareFrames = 11025;     // default kit, at 44100 Hz
-constexpr int kSnareFramesZero = 5000;  // kit 0
+constexpr int kSnareFrames = 11025;    // default kit, at 44100 Hz
+constexpr int kSnareFramesZero = 5000; // kit 0
 const int kNotes[] = {36, 38, 40, 42, 44, 46, 47, 49, 51, 56, 61};
 
 // Kit 6 (the default) is the standard test kit, with kit 7 an alias of it;

@@ -60,7 +60,8 @@ Wav readWav(const std::string& path) {
     wav.channels = info.channels;
     wav.sampleRate = info.samplerate;
     wav.format = info.format;
-    wav.data.assign(static_cast<size_t>(info.channels), std::vector<float>(static_cast<size_t>(got)));
+    wav.data.assign(static_cast<size_t>(info.channels),
+                    std::vector<float>(static_cast<size_t>(got)));
     for (sf_count_t i = 0; i < got; ++i)
         for (int c = 0; c < info.channels; ++c)
             wav.data[static_cast<size_t>(c)][static_cast<size_t>(i)] =

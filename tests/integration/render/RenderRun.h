@@ -19,9 +19,11 @@ RunResult runRender(const std::vector<std::string>& args);
 struct Wav {
     int channels = 0;
     int sampleRate = 0;
-    int format = 0;                  // libsndfile's format word
+    int format = 0;                       // libsndfile's format word
     std::vector<std::vector<float>> data; // per channel
-    std::int64_t frames() const { return data.empty() ? 0 : static_cast<std::int64_t>(data[0].size()); }
+    std::int64_t frames() const {
+        return data.empty() ? 0 : static_cast<std::int64_t>(data[0].size());
+    }
 };
 
 // Reads a whole WAV file; an empty Wav when it cannot be read.

@@ -11,8 +11,19 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 Bytes header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) {
-    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, std::uint8_t(format >> 8), std::uint8_t(format),
-            std::uint8_t(tracks >> 8), std::uint8_t(tracks), std::uint8_t(division >> 8),
+    return {'M',
+            'T',
+            'h',
+            'd',
+            0,
+            0,
+            0,
+            6,
+            std::uint8_t(format >> 8),
+            std::uint8_t(format),
+            std::uint8_t(tracks >> 8),
+            std::uint8_t(tracks),
+            std::uint8_t(division >> 8),
             std::uint8_t(division)};
 }
 
@@ -33,15 +44,15 @@ TEST(MidiSequence, MergesTracksThroughTheTempoMap) {
     // Track 2: a note at beat 1 and, with running status, at beat 3; a
     // foot-controller change in between.
     Bytes file = header(1, 2, 96);
-    addTrack(file, {0x00, 0xFF, 0x58, 4, 4, 2, 24, 8,   //
-                    0x00, 0xFF, 0x58, 4, 7, 3, 24, 8,   //
-                    0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, // 500000 us
-                    0x81, 0x40, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, // at 192: 1000000 us
+    addTrack(file, {0x00, 0xFF, 0x58, 4,    4,    2,    24,   8,    //
+                    0x00, 0xFF, 0x58, 4,    7,    3,    24,   8,    //
+                    0x00, 0xFF, 0x51, 3,    0x07, 0xA1, 0x20,       // 500000 us
+                    0x81, 0x40, 0xFF, 0x51, 3,    0x0F, 0x42, 0x40, // at 192: 1000000 us
                     0x00, 0xFF, 0x2F, 0x00});
-    addTrack(file, {0x60, 0x99, 36, 100,           // tick 96
-                    0x30, 0xB9, 4, 90,             // tick 144
-                    0x81, 0x10, 0x99, 38, 80,      // tick 288
-                    0x00, 42, 70,                  // running status
+    addTrack(file, {0x60, 0x99, 36,   100,          // tick 96
+                    0x30, 0xB9, 4,    90,           // tick 144
+                    0x81, 0x10, 0x99, 38,   80,     // tick 288
+                    0x00, 42,   70,                 // running status
                     0x81, 0x40, 0xFF, 0x2F, 0x00}); // ends at 480
 
     const MidiSequence seq = MidiSequence::parse(file, "test.mid");

@@ -27,15 +27,23 @@ TEST_F(ParameterTableTest, TypedValuesShowAsGiven) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Kick Out", "3", "3"},        {"Kick Out", "0", "0"},
-        {"Perc2 Out", "7", "7"},       {"Bpm", "20", "20"},
-        {"Bpm", "320", "320"},         {"Bpm", "137", "137"},
-        {"Sub Rhythm", "0", "0"},      {"Rhythm", "35", "35"},
-        {"Master Volume", "50", "50.00"}, {"Master Volume", "0", "0.000"},
-        {"Master Volume", "100", "100.0"}, {"Master Volume", "12.34", "12.34"},
-        {"Kick Volume", "-1200", "-1200"}, {"Kick Volume", "-10000", "-10000"},
+        {"Kick Out", "3", "3"},
+        {"Kick Out", "0", "0"},
+        {"Perc2 Out", "7", "7"},
+        {"Bpm", "20", "20"},
+        {"Bpm", "320", "320"},
+        {"Bpm", "137", "137"},
+        {"Sub Rhythm", "0", "0"},
+        {"Rhythm", "35", "35"},
+        {"Master Volume", "50", "50.00"},
+        {"Master Volume", "0", "0.000"},
+        {"Master Volume", "100", "100.0"},
+        {"Master Volume", "12.34", "12.34"},
+        {"Kick Volume", "-1200", "-1200"},
+        {"Kick Volume", "-10000", "-10000"},
         {"Kick Volume", "0", "0.000"},
-        {"Limiter On/Off", "Passive", "Passive"}, {"Internal Bpm", "Active", "Active"},
+        {"Limiter On/Off", "Passive", "Passive"},
+        {"Internal Bpm", "Active", "Active"},
         {"Mapping", "1", "1"},
     };
     for (const Case& c : cases) {
@@ -53,8 +61,8 @@ TEST_F(ParameterTableTest, TypedValuesAreTheLinearNormalisedValues) {
         const char* value;
         float normalised;
     };
-    const Case cases[] = {{"Humanize", "0", 0.0f},       {"Humanize", "100", 1.0f},
-                          {"Humanize", "25", 0.25f},     {"Bpm", "170", 0.5f},
+    const Case cases[] = {{"Humanize", "0", 0.0f},         {"Humanize", "100", 1.0f},
+                          {"Humanize", "25", 0.25f},       {"Bpm", "170", 0.5f},
                           {"Kick Volume", "-2500", 0.75f}, {"Master Volume", "50", 0.5f}};
     for (const Case& c : cases) {
         const int index = table->indexOf(c.name);
@@ -68,10 +76,10 @@ TEST_F(ParameterTableTest, RefusalsLeaveTheValueAsItWas) {
         const char* name;
         const char* value;
     };
-    const Case cases[] = {{"Bpm", "19"},       {"Bpm", "321"},         {"Kick Out", "8"},
-                          {"Kick Out", "-1"},  {"Play", "Maybe"},      {"Play", "active"},
-                          {"Master Volume", "100.5"}, {"Kick Out", "three"},
-                          {"Kick Out", "2.5"}};
+    const Case cases[] = {
+        {"Bpm", "19"},      {"Bpm", "321"},     {"Kick Out", "8"},          {"Kick Out", "-1"},
+        {"Play", "Maybe"},  {"Play", "active"}, {"Master Volume", "100.5"}, {"Kick Out", "three"},
+        {"Kick Out", "2.5"}};
     for (const Case& c : cases) {
         const int index = table->indexOf(c.name);
         const float before = host.getParameter(index);

@@ -60,18 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RenderLength,
     ::testing::Values(
         // Two 4/4 bars at 120 bpm: 8 beats of 22050 samples.
-        LengthCase{"TwoBars", {"--rhythm", "Maksum", "--tempo", "120", "--bars", "2", "--tail", "0"},
-                   176400, 2, 44100, SF_FORMAT_PCM_24},
+        LengthCase{"TwoBars",
+                   {"--rhythm", "Maksum", "--tempo", "120", "--bars", "2", "--tail", "0"},
+                   176400,
+                   2,
+                   44100,
+                   SF_FORMAT_PCM_24},
         // One 7/8 bar (3.5 beats) at 240 bpm and 48 kHz, plus half a second.
         LengthCase{"SevenEightWithTail",
                    {"--rhythm", "laz havasi", "--tempo", "240", "--bars", "1", "--tail", "0.5",
                     "--rate", "48000", "--channels", "16", "--float"},
-                   42000 + 24000, 16, 48000, SF_FORMAT_FLOAT},
+                   42000 + 24000,
+                   16,
+                   48000,
+                   SF_FORMAT_FLOAT},
         // Seconds, odd block size, double precision.
-        LengthCase{"Seconds",
-                   {"--rhythm", "3", "--seconds", "1.5", "--tail", "0", "--block", "100",
-                    "--double"},
-                   66150, 2, 44100, SF_FORMAT_PCM_24}),
+        LengthCase{
+            "Seconds",
+            {"--rhythm", "3", "--seconds", "1.5", "--tail", "0", "--block", "100", "--double"},
+            66150,
+            2,
+            44100,
+            SF_FORMAT_PCM_24}),
     [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.what); });
 
 // --- With sound -----------------------------------------------------------
@@ -133,8 +143,9 @@ class RenderSound : public ::testing::Test {
     // Renders Maksum, variation 0, at 120 bpm without humanizing; returns the file.
     Wav render(std::vector<std::string> extra) {
         const std::string output = folder + "/out.wav";
-        std::vector<std::string> args{"--rhythm", "Maksum", "--variation", "0", "--tempo", "120",
-                                      "--humanize", "0", "--tail", "0", "--float", "-o", output};
+        std::vector<std::string> args{"--rhythm", "Maksum",     "--variation", "0",      "--tempo",
+                                      "120",      "--humanize", "0",           "--tail", "0",
+                                      "--float",  "-o",         output};
         args.insert(args.end(), extra.begin(), extra.end());
         const render_test::RunResult run = runRender(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -153,9 +164,8 @@ class RenderSound : public ::testing::Test {
             if (hit.velocity < minVelocity)
                 continue;
             ++checked;
-            EXPECT_TRUE(attackAt(x, hit.sample))
-                << "no hit at sample " << hit.sample << " (beat " << hit.sample / kSamplesPerBeat
-                << ")";
+            EXPECT_TRUE(attackAt(x, hit.sample)) << "no hit at sample " << hit.sample << " (beat "
+                                                 << hit.sample / kSamplesPerBeat << ")";
         }
         return checked;
     }
@@ -184,10 +194,12 @@ TEST_F(RenderSound, HitsWhereThePatternSaysAtTheTempo) {
 TEST_F(RenderSound, EveryPairStartsOnAHitOfThePattern) {
     // Each instrument on its own pair: whichever notes it plays, its first
     // sound must fall on one of the pattern's hits.
-    const char* instruments[] = {"Kick", "Snare", "Tom", "HiHat", "Ride", "Crash", "Perc1", "Perc2"};
+    const char* instruments[] = {"Kick", "Snare", "Tom",   "HiHat",
+                                 "Ride", "Crash", "Perc1", "Perc2"};
     std::vector<std::string> args{"--bars", "2", "--channels", "16"};
     for (int k = 0; k < 8; ++k)
-        args.insert(args.end(), {"--param", std::string(instruments[k]) + " Out=" + std::to_string(k)});
+        args.insert(args.end(),
+                    {"--param", std::string(instruments[k]) + " Out=" + std::to_string(k)});
     const Wav wav = render(args);
     ASSERT_EQ(wav.channels, 16);
     const std::vector<Hit> hits = hitsOf(rhythmFile->variations.patterns[0], 0.0, 8.0);
@@ -251,19 +263,18 @@ TEST_F(RenderSound, FillPlaysItsWholeBarThenTheVariationReturns) {
 
 TEST_F(RenderSound, MidiFileAlonePlaysItsNotesAtTheTempo) {
     // One track: a note 36 at beat 1 and a note 38 at beat 2, four beats long.
-    const unsigned char smf[] = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,               // 480 per beat
-        'M', 'T', 'r', 'k', 0, 0, 0, 23,                                      //
-        0x83, 0x60, 0x99, 36, 120, 0x60, 0x89, 36, 0,                         // beat 1
-        0x83, 0x00, 0x99, 38, 120, 0x60, 0x89, 38, 0,                         // beat 2
-        0x86, 0x60, 0xFF, 0x2F, 0x00};                                        // end at beat 4
+    const unsigned char smf[] = {'M',  'T',  'h',  'd',  0,    0,    0,    6,  0,
+                                 0,    0,    1,    0x01, 0xE0,                    // 480 per beat
+                                 'M',  'T',  'r',  'k',  0,    0,    0,    23,    //
+                                 0x83, 0x60, 0x99, 36,   120,  0x60, 0x89, 36, 0, // beat 1
+                                 0x83, 0x00, 0x99, 38,   120,  0x60, 0x89, 38, 0, // beat 2
+                                 0x86, 0x60, 0xFF, 0x2F, 0x00};                   // end at beat 4
     const std::string midi = folder + "/notes.mid";
     std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(smf), sizeof smf);
 
     const std::string output = folder + "/midi.wav";
-    const render_test::RunResult run =
-        runRender({"--no-rhythm", "--midi", midi, "--tempo", "120", "--tail", "0.5", "--float",
-                   "-o", output});
+    const render_test::RunResult run = runRender({"--no-rhythm", "--midi", midi, "--tempo", "120",
+                                                  "--tail", "0.5", "--float", "-o", output});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Wav wav = render_test::readWav(output);
     EXPECT_EQ(wav.frames(), 4 * 22050 + 22050);
@@ -277,7 +288,8 @@ TEST_F(RenderSound, MidiFileAlonePlaysItsNotesAtTheTempo) {
 TEST_F(RenderSound, HostStoppingItsTransportStopsTheRhythm) {
     // The host plays at 120 bpm from the start and stops at bar 2; bar 4
     // rings out to silence. Without the stop, bar 4 still plays.
-    const Wav stopped = render({"--host", "--host-tempo", "120", "--host-stop", "2", "--bars", "4"});
+    const Wav stopped =
+        render({"--host", "--host-tempo", "120", "--host-stop", "2", "--bars", "4"});
     const Wav running = render({"--host", "--host-tempo", "120", "--bars", "4"});
     const std::int64_t lastHalfBar = 3 * 88200 + 44100;
     const std::vector<float> stoppedMix = loudest(stopped, 0, 1);

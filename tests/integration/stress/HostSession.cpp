@@ -51,7 +51,8 @@ void HostSession::startAudio(std::int64_t blocks, bool paced, std::int32_t fixed
         std::lock_guard<std::mutex> lock(gate);
         acknowledged = 0;
     }
-    audio = std::thread([this, blocks, paced, fixedBlock] { audioLoop(blocks, paced, fixedBlock); });
+    audio =
+        std::thread([this, blocks, paced, fixedBlock] { audioLoop(blocks, paced, fixedBlock); });
 }
 
 void HostSession::stopAudio() {

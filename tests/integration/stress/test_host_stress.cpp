@@ -61,8 +61,8 @@ class HostStressConcurrency : public ::testing::Test {
             if (state.complete())
                 return state;
             if (Clock::now() - started > std::chrono::minutes(5)) {
-                ADD_FAILURE() << what << ": not loaded after 5 minutes (" << state.keysDone << " of "
-                              << state.keysTotal << " keys)";
+                ADD_FAILURE() << what << ": not loaded after 5 minutes (" << state.keysDone
+                              << " of " << state.keysTotal << " keys)";
                 return state;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -104,8 +104,8 @@ class GuiScript {
 
         // The host stops processing to change the sample rate.
         if (second % 7 == 0) {
-            static constexpr float kRates[] = {48000.0f, 96000.0f, 22050.0f, 88200.0f, 44100.0f,
-                                               32000.0f};
+            static constexpr float kRates[] = {48000.0f, 96000.0f, 22050.0f,
+                                               88200.0f, 44100.0f, 32000.0f};
             const float rate = kRates[rateChanges % std::size(kRates)];
             session.withAudioPaused([&] {
                 host.suspend();

@@ -1,16 +1,17 @@
 // Opens the plug-in's editor in a window of its own under Wine, writes a
-// screenshot of it (and SCREENSHOT.png.tooltip.png with a tooltip up) (drawn from the editor's own timer: no host idle calls
-// until then), then drags the variation pattern out of the editor
-// (real mouse input) onto a drop target window and prints what arrived.
+// screenshot of it (and SCREENSHOT.png.tooltip.png with a tooltip up) (drawn from the editor's own
+// timer: no host idle calls until then), then drags the variation pattern out of the editor (real
+// mouse input) onto a drop target window and prints what arrived.
 //
 //   kdr-editor-check PLUGIN.dll SCREENSHOT.png
 //
 // Prints "dropped: PATH" (or "dropped: none") and exits 0 when the editor
 // opened and the screenshot was written; the caller judges the drop.
-#include "host/PluginHost.h"
 #include "gui/win32/Gdiplus.h"
+#include "host/PluginHost.h"
 
 #include <windows.h>
+
 #include <ole2.h>
 #include <shellapi.h>
 
@@ -27,7 +28,7 @@ std::string droppedPath;
 int dropCalls = 0;
 
 class RecordingDropTarget : public IDropTarget {
-public:
+  public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
             *out = static_cast<IDropTarget*>(this);

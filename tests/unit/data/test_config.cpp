@@ -34,7 +34,10 @@ TEST(Config, ParsesTheDataFolderKey) {
         {"no key", "Other=1\n", ""},
         {"empty file", "", ""},
         {"dots and spaces kept inside", "DataFolder=/x.y/My Drums\n", "/x.y/My Drums"},
-        {"byte-order mark", "\xEF\xBB\xBF" "DataFolder=/bom\n", "/bom"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "DataFolder=/bom\n",
+         "/bom"},
         {"double quotes", "DataFolder = \"/My Drums\"\n", "/My Drums"},
         {"single quotes", "DataFolder='/d'\n", "/d"},
         {"one quote kept", "DataFolder=\"/d\n", "\"/d"},

@@ -72,7 +72,6 @@ Bytes dataOf(const bz::AudioStream& s) {
 
 class SampleFiles : public ::testing::Test {
   protected:
-
     std::string write(const std::string& name, std::size_t frames, std::uint32_t rate = 44100) {
         left = noise(frames, 1);
         right = noise(frames, 2);
@@ -223,8 +222,8 @@ TEST_F(SampleFiles, HeaderVariants) {
             break;
         case Outcome::Corrupt:
             // The fixed text, perhaps with the reason in brackets after it.
-            EXPECT_EQ(loadError(base).rfind("File \"" + path + "\" is corrupt or not a Wav file", 0),
-                      0u)
+            EXPECT_EQ(
+                loadError(base).rfind("File \"" + path + "\" is corrupt or not a Wav file", 0), 0u)
                 << c.name;
             break;
         case Outcome::Encoding:

@@ -216,7 +216,7 @@ TEST_F(Editor, FillOnlyWhileTheRhythmRuns) {
     EXPECT_EQ(fill.value(), 0.0f);
 
     fx.hostSets(7, 1.0f); // Play
-    fx.processBlock();     // the engine starts the rhythm
+    fx.processBlock();    // the engine starts the rhythm
     fx.calls.clear();
     fx.click(EditedEffect::centre(fill));
     EXPECT_EQ(fx.automation(), (Calls{automate(10, 1.0f)}));

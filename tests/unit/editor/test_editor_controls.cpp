@@ -42,8 +42,8 @@ TEST_F(EditorControls, RhythmSwitchPositionsFollowItsTrack) {
     auto* rhythm = addSwitch(5, 44, 130, 564, 36, 526, 18, 16);
     rhythm->setValue(0.5f);
     const std::pair<int, int> cases[] = {
-        {44 + 18 + 14, 0},        {44 + 18 + 526 - 1, 35}, {50, 0},   {44, 0},
-        {44 + 18 + 15, 1},        {44 + 18 + 264, 18},     {599, 35}, {44 + 18 + 14 + 200, 14},
+        {44 + 18 + 14, 0}, {44 + 18 + 526 - 1, 35}, {50, 0},   {44, 0},
+        {44 + 18 + 15, 1}, {44 + 18 + 264, 18},     {599, 35}, {44 + 18 + 14 + 200, 14},
     };
     for (auto [y, position] : cases)
         EXPECT_EQ(clickAt(rhythm, y), position) << "y = " << y;
@@ -63,13 +63,12 @@ TEST_F(EditorControls, KitSwitchHas25PixelsPerPosition) {
 
 TEST_F(EditorControls, SwitchDragTellsEachNewPositionInOneEdit) {
     auto* var = addSwitch(133, 55, 50, 326, 24, 296, 10, 7);
-    frame.mouseDown({140, 55 + 10 + 1}, kLButton);        // position 0: unchanged
-    frame.mouseMoved({140, 55 + 10 + 13}, kLButton);      // 13 / 12.33 -> 1
-    frame.mouseMoved({140, 55 + 10 + 14}, kLButton);      // still 1
+    frame.mouseDown({140, 55 + 10 + 1}, kLButton);         // position 0: unchanged
+    frame.mouseMoved({140, 55 + 10 + 13}, kLButton);       // 13 / 12.33 -> 1
+    frame.mouseMoved({140, 55 + 10 + 14}, kLButton);       // still 1
     frame.mouseMoved({140, 55 + 10 + 296 + 40}, kLButton); // below: 23
     frame.mouseUp({140, 400}, kLButton);
-    EXPECT_EQ(rec.calls,
-              (Calls{"begin 7", "changed 7 0.0434783", "changed 7 1", "end 7"}));
+    EXPECT_EQ(rec.calls, (Calls{"begin 7", "changed 7 0.0434783", "changed 7 1", "end 7"}));
     // Only the left button acts.
     rec.calls.clear();
     frame.mouseDown({140, 70}, kRButton);
@@ -105,8 +104,8 @@ TEST(MemorySizeLabel, BlinksWhileItsTextChanges) {
     label.onTimer();
     EXPECT_EQ(label.fontColor(), normal); // unchanged since it was built
     const std::pair<const char*, Color> ticks[] = {
-        {"12.34 MB", red}, {"40.1 MB", normal}, {"80.7 MB", red}, {"80.7 MB", normal},
-        {"80.7 MB", normal}, {"117.7 MB", red},
+        {"12.34 MB", red},   {"40.1 MB", normal}, {"80.7 MB", red},
+        {"80.7 MB", normal}, {"80.7 MB", normal}, {"117.7 MB", red},
     };
     for (auto [text, color] : ticks) {
         label.setText(text);

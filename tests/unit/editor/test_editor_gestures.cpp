@@ -11,8 +11,8 @@
 #include "gui/AnimKnob.h"
 #include "gui/OptionMenu.h"
 #include "gui/TextLabel.h"
-#include "kit/RhythmCatalogue.h"
 #include "gui/VerticalSwitch.h"
+#include "kit/RhythmCatalogue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -118,10 +118,8 @@ TEST_F(Gestures, EveryItemAnswersAClickAtTheCentreOfWhatItDraws) {
         const char* what;
     };
     const Case cases[] = {
-        {{159, 45}, -1, "VARIATIONS grip"},
-        {{162, 474}, 19, "PROC of Natural / Processed"},
-        {{703, 272}, 5, "M of INT BPM"},
-        {{70, 300}, 0, "rhythm list"},
+        {{159, 45}, -1, "VARIATIONS grip"}, {{162, 474}, 19, "PROC of Natural / Processed"},
+        {{703, 272}, 5, "M of INT BPM"},    {{70, 300}, 0, "rhythm list"},
         {{230, 520}, 1, "kit list"},
     };
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ class FakeHost : public PatternPlayer::Host {
     bool hostPlaying = false;
     double hostPosition = 0.0;
     PatternPlayer::MusicalPosition musical; // none unless a test gives one
-    float rate = 32768.0f; // with 120 bpm every quantity is exact
+    float rate = 32768.0f;                  // with 120 bpm every quantity is exact
     std::int64_t blockStart = 0;
     std::vector<Hit> hits;
     int fillEnds = 0;

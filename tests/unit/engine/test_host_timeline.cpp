@@ -107,10 +107,10 @@ TEST_F(PlayerTest, HostPositionJumpsPlayWhatTheirBarShouldPlay) {
         int offset; // its offset in the jump's block
     };
     const Jump jumps[] = {
-        {64.0, 36, 0},   // start at bar 17
-        {4.0, 40, 0},    // loop back to bar 2
-        {68.0, 40, 0},   // bar 18
-        {13.0, 41, 0},   // beat 2 of bar 4
+        {64.0, 36, 0},     // start at bar 17
+        {4.0, 40, 0},      // loop back to bar 2
+        {68.0, 40, 0},     // bar 18
+        {13.0, 41, 0},     // beat 2 of bar 4
         {12.75, 41, 4096}, // just before it
     };
     for (const Jump& jump : jumps) {
@@ -176,8 +176,8 @@ TEST_F(PlayerTest, ChangeToAnotherMeterStartsItsBarOneAtTheBarLine) {
         host.hits.clear();
         now = 0;
         start({makeRhythm({beatPattern(4.0, 36, false)}),
-               makeRhythm({makePattern(3.5, {{0.0, 60, 100}, {1.0, 61, 100}, {3.0, 63, 100}})},
-                          {}, 7.0, 8.0)});
+               makeRhythm({makePattern(3.5, {{0.0, 60, 100}, {1.0, 61, 100}, {3.0, 63, 100}})}, {},
+                          7.0, 8.0)});
         setInt(kRhythm, 0);
         host.hostPlaying = hostClock;
         auto run = [&](std::int64_t until) {
@@ -190,11 +190,9 @@ TEST_F(PlayerTest, ChangeToAnotherMeterStartsItsBarOneAtTheBarLine) {
         setInt(kRhythm, 1);
         player->parameterChanged(kRhythm);
         run(12 * kBeat);
-        const Timeline expected = {
-            {2 * kBeat, 36},          {3 * kBeat, 36},
-            {4 * kBeat, 60},          {5 * kBeat, 61},          {7 * kBeat, 63},
-            {15 * kBeat / 2, 60},     {17 * kBeat / 2, 61},     {21 * kBeat / 2, 63},
-            {11 * kBeat, 60}};
+        const Timeline expected = {{2 * kBeat, 36},      {3 * kBeat, 36},      {4 * kBeat, 60},
+                                   {5 * kBeat, 61},      {7 * kBeat, 63},      {15 * kBeat / 2, 60},
+                                   {17 * kBeat / 2, 61}, {21 * kBeat / 2, 63}, {11 * kBeat, 60}};
         EXPECT_EQ(timeline(2 * kBeat), expected);
     }
 }
@@ -205,7 +203,8 @@ TEST_F(PlayerTest, HitOffsetsRoundToTheNearestSample) {
         double beat;
         int offset;
     };
-    for (const Case c : {Case{1.0 / 3, 5461}, Case{2.0 / 3, 10923}, Case{0.5 + 1.0 / 65536, 8192}}) {
+    for (const Case c :
+         {Case{1.0 / 3, 5461}, Case{2.0 / 3, 10923}, Case{0.5 + 1.0 / 65536, 8192}}) {
         SCOPED_TRACE(c.beat);
         host.hits.clear();
         now = 0;

@@ -11,13 +11,13 @@
 namespace {
 
 using bz::SetupDataLocal;
+using kdrtest::keySet;
+using kdrtest::keysText;
 using loadertest::AudioSide;
 using loadertest::channelOf;
 using loadertest::expectActiveIs;
 using loadertest::expectConsistent;
 using loadertest::mapOf;
-using kdrtest::keySet;
-using kdrtest::keysText;
 
 class KitLoadingConcurrency : public ::testing::Test {
   protected:

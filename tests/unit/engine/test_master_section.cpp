@@ -130,9 +130,10 @@ class LimiterCeilingTest : public VoiceTest {
             right[i] = static_cast<std::int32_t>(8000000 * decay * std::sin(i * 0.029 + 0.5));
         }
         for (int note : {36, 38, 47})
-            kit.keys[note] =
-                FakeKit::Key{static_cast<std::uint32_t>(note == 36 ? 1 : note == 38 ? 2 : 3),
-                             {{1, 127, {{planar24(left, right), 20000, false}}}}};
+            kit.keys[note] = FakeKit::Key{static_cast<std::uint32_t>(note == 36   ? 1
+                                                                     : note == 38 ? 2
+                                                                                  : 3),
+                                          {{1, 127, {{planar24(left, right), 20000, false}}}}};
         for (int instrument = 1; instrument <= 3; ++instrument)
             setStrip(instrument, audio::kOffsetVolume, 1.0f);
     }

@@ -18,19 +18,32 @@ TEST(Assets, EveryPictureHasItsFrameSizeAndCount) {
         int width, height, frames;
     };
     const Expected table[] = {
-        {"Background.png", 800, 600, 1},     {"BigKnob.png", 100, 100, 100},
-        {"SmallKnob.png", 23, 23, 150},      {"NumberDisplay.png", 42, 18, 1},
-        {"OnOff2.png", 66, 61, 2},           {"PlayStop.png", 50, 56, 2},
-        {"ButtonSnareSideStick.png", 115, 48, 2}, {"ButtonAccent.png", 115, 48, 2},
-        {"ButtonFill.png", 115, 48, 2},      {"ButtonLink.png", 60, 60, 2},
-        {"LimiterOnOff.png", 16, 17, 2},     {"NaturalProcessed.png", 65, 35, 2},
-        {"VarFillSlider.png", 50, 326, 24},  {"RhythmSlider.png", 130, 564, 36},
-        {"InstSlider.png", 125, 171, 6},     {"Variations.png", 68, 29, 1},
-        {"Fills.png", 68, 29, 1},            {"VuMeterOn2.png", 108, 8, 1},
-        {"VuMeterOff2.png", 108, 8, 1},      {"BackRangeMemory.png", 104, 18, 1},
-        {"About.png", 296, 575, 1},          {"MixerPlay.png", 22, 22, 2},
-        {"MixerMute.png", 24, 23, 2},        {"MixerSolo.png", 24, 23, 2},
-        {"MixerOut.png", 65, 56, 1},         {"MappingSkin.png", 115, 48, 1},
+        {"Background.png", 800, 600, 1},
+        {"BigKnob.png", 100, 100, 100},
+        {"SmallKnob.png", 23, 23, 150},
+        {"NumberDisplay.png", 42, 18, 1},
+        {"OnOff2.png", 66, 61, 2},
+        {"PlayStop.png", 50, 56, 2},
+        {"ButtonSnareSideStick.png", 115, 48, 2},
+        {"ButtonAccent.png", 115, 48, 2},
+        {"ButtonFill.png", 115, 48, 2},
+        {"ButtonLink.png", 60, 60, 2},
+        {"LimiterOnOff.png", 16, 17, 2},
+        {"NaturalProcessed.png", 65, 35, 2},
+        {"VarFillSlider.png", 50, 326, 24},
+        {"RhythmSlider.png", 130, 564, 36},
+        {"InstSlider.png", 125, 171, 6},
+        {"Variations.png", 68, 29, 1},
+        {"Fills.png", 68, 29, 1},
+        {"VuMeterOn2.png", 108, 8, 1},
+        {"VuMeterOff2.png", 108, 8, 1},
+        {"BackRangeMemory.png", 104, 18, 1},
+        {"About.png", 296, 575, 1},
+        {"MixerPlay.png", 22, 22, 2},
+        {"MixerMute.png", 24, 23, 2},
+        {"MixerSolo.png", 24, 23, 2},
+        {"MixerOut.png", 65, 56, 1},
+        {"MappingSkin.png", 115, 48, 1},
     };
     // Each picture also drawn at twice the density, the same size in units.
     // (A strip too tall for one image has its 2x frames in parts.)
@@ -80,10 +93,10 @@ TEST(Assets, UnknownOrBrokenPicturesThrow) {
 // Two-frame switches must look different when lit; strips must light
 // exactly the selected row.
 TEST(Assets, LitAndUnlitFramesDiffer) {
-    for (const char* name : {"OnOff2.png", "PlayStop.png", "ButtonAccent.png", "ButtonLink.png",
-                             "LimiterOnOff.png", "NaturalProcessed.png", "MixerPlay.png",
-                             "MixerMute.png", "MixerSolo.png", "RhythmSlider.png",
-                             "VarFillSlider.png", "InstSlider.png"}) {
+    for (const char* name :
+         {"OnOff2.png", "PlayStop.png", "ButtonAccent.png", "ButtonLink.png", "LimiterOnOff.png",
+          "NaturalProcessed.png", "MixerPlay.png", "MixerMute.png", "MixerSolo.png",
+          "RhythmSlider.png", "VarFillSlider.png", "InstSlider.png"}) {
         SCOPED_TRACE(name);
         auto bitmap = Assets::loadBitmap(name);
         cairo_surface_t* s = bitmap->surface();

@@ -32,8 +32,8 @@ struct ControlsTest : ::testing::Test {
     }
     // A 100 x 4 meter falling `fall` per second.
     VuMeter* addMeter(int segments, float fall) {
-        auto* meter = frame.add(std::make_unique<VuMeter>(Rect::fromSize(0, 0, 100, 4),
-                                                          makeStrip(100, 4, 1), BitmapPtr(), segments));
+        auto* meter = frame.add(std::make_unique<VuMeter>(
+            Rect::fromSize(0, 0, 100, 4), makeStrip(100, 4, 1), BitmapPtr(), segments));
         meter->setFallPerSecond(fall);
         return meter;
     }
@@ -44,7 +44,7 @@ struct ControlsTest : ::testing::Test {
 TEST_F(ControlsTest, KnobShowsTheFrameOfItsValue) {
     auto* knob = frame.add(std::make_unique<AnimKnob>(Rect::fromSize(10, 10, 20, 20), &rec, 1, 100,
                                                       makeStrip(20, 20, 100)));
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {1.0f, 99}, {0.5f, 50}, {0.25f, 25},
+    const std::pair<float, int> cases[] = {{0.0f, 0},      {1.0f, 99}, {0.5f, 50}, {0.25f, 25},
                                            {1.0f / 99, 1}, {-3.0f, 0}, {7.0f, 99}};
     for (auto [value, frameIndex] : cases) {
         knob->setValue(value);
@@ -56,12 +56,12 @@ TEST_F(ControlsTest, KnobDragIsOneEditWithValuesInBetween) {
     auto* knob = frame.add(std::make_unique<AnimKnob>(Rect::fromSize(10, 10, 20, 20), &rec, 3, 100,
                                                       makeStrip(20, 20, 100)));
     frame.mouseDown({20, 20}, kLButton);
-    frame.mouseMoved({20, -30}, kLButton); // 50 px up: a quarter of the range
-    frame.mouseMoved({25, -80}, kLButton); // moves outside the knob still count
+    frame.mouseMoved({20, -30}, kLButton);  // 50 px up: a quarter of the range
+    frame.mouseMoved({25, -80}, kLButton);  // moves outside the knob still count
     frame.mouseMoved({25, -500}, kLButton); // limited to the maximum
     frame.mouseUp({25, -500}, kLButton);
-    EXPECT_EQ(rec.calls, (Calls{"begin 3", "changed 3 0.25", "changed 3 0.5", "changed 3 1",
-                                "end 3"}));
+    EXPECT_EQ(rec.calls,
+              (Calls{"begin 3", "changed 3 0.25", "changed 3 0.5", "changed 3 1", "end 3"}));
     EXPECT_EQ(frame.mouseCapture(), nullptr);
 
     // Control-click: the default value, in an edit of its own, no drag follows.
@@ -81,8 +81,8 @@ TEST_F(ControlsTest, KnobDragIsOneEditWithValuesInBetween) {
 }
 
 TEST_F(ControlsTest, OnOffButtonTogglesPerClick) {
-    auto* sw = frame.add(std::make_unique<OnOffButton>(Rect::fromSize(0, 0, 10, 10), &rec, 2,
-                                                       makeStrip(10, 10, 2)));
+    auto* sw = frame.add(
+        std::make_unique<OnOffButton>(Rect::fromSize(0, 0, 10, 10), &rec, 2, makeStrip(10, 10, 2)));
     EXPECT_EQ(shownFrame(*sw), 0);
     click({5, 5});
     EXPECT_EQ(shownFrame(*sw), 1);
@@ -92,8 +92,8 @@ TEST_F(ControlsTest, OnOffButtonTogglesPerClick) {
 }
 
 TEST_F(ControlsTest, KickButtonReportsOnRelease) {
-    frame.add(std::make_unique<KickButton>(Rect::fromSize(0, 0, 10, 10), &rec, 6,
-                                           makeStrip(10, 10, 2)));
+    frame.add(
+        std::make_unique<KickButton>(Rect::fromSize(0, 0, 10, 10), &rec, 6, makeStrip(10, 10, 2)));
     frame.mouseDown({5, 5}, kLButton);
     EXPECT_EQ(rec.calls, Calls{"begin 6"});
     frame.mouseUp({5, 5}, kLButton);
@@ -109,11 +109,11 @@ TEST_F(ControlsTest, KickButtonReportsOnRelease) {
 
 TEST_F(ControlsTest, VerticalSwitchSplitsItsHeightIntoPositions) {
     // Four positions of 10 px each.
-    auto* sw = frame.add(std::make_unique<VerticalSwitch>(Rect::fromSize(0, 20, 10, 40), &rec, 5,
-                                                          4, 40, makeStrip(10, 40, 4)));
-    frame.mouseDown({5, 35}, kLButton); // position 1
-    frame.mouseMoved({5, 36}, kLButton); // same position: nothing to tell
-    frame.mouseMoved({5, 59}, kLButton); // position 3
+    auto* sw = frame.add(std::make_unique<VerticalSwitch>(Rect::fromSize(0, 20, 10, 40), &rec, 5, 4,
+                                                          40, makeStrip(10, 40, 4)));
+    frame.mouseDown({5, 35}, kLButton);   // position 1
+    frame.mouseMoved({5, 36}, kLButton);  // same position: nothing to tell
+    frame.mouseMoved({5, 59}, kLButton);  // position 3
     frame.mouseMoved({5, 200}, kLButton); // below: limited to the last
     frame.mouseUp({5, 200}, kLButton);
     EXPECT_EQ(rec.calls, (Calls{"begin 5", "changed 5 0.333333", "changed 5 1", "end 5"}));
@@ -244,8 +244,8 @@ TEST_F(ControlsTest, TimersFireWhenDueAndNotAfterStop) {
 }
 
 TEST_F(ControlsTest, SplashScreenShowsItsPictureUntilClicked) {
-    auto* splash = frame.add(std::make_unique<SplashScreen>(Rect::fromSize(300, 250, 90, 30), &rec,
-                                                            20, makeStrip(100, 200, 1), Point{50, 2}));
+    auto* splash = frame.add(std::make_unique<SplashScreen>(
+        Rect::fromSize(300, 250, 90, 30), &rec, 20, makeStrip(100, 200, 1), Point{50, 2}));
     frame.add(std::make_unique<OnOffButton>(Rect::fromSize(60, 60, 10, 10), &rec, 2,
                                             makeStrip(10, 10, 2)));
     click({310, 260});
@@ -253,6 +253,6 @@ TEST_F(ControlsTest, SplashScreenShowsItsPictureUntilClicked) {
     // While shown, the button under the picture is not reached.
     click({65, 65});
     EXPECT_FALSE(splash->isShown());
-    EXPECT_EQ(rec.calls, (Calls{"begin 20", "changed 20 1", "end 20", "begin 20", "changed 20 0",
-                                "end 20"}));
+    EXPECT_EQ(rec.calls,
+              (Calls{"begin 20", "changed 20 1", "end 20", "begin 20", "changed 20 0", "end 20"}));
 }

@@ -20,7 +20,9 @@ using namespace bz::gui;
 
 namespace {
 
-BitmapPtr bmp(const char* name) { return Assets::loadBitmap(name); }
+BitmapPtr bmp(const char* name) {
+    return Assets::loadBitmap(name);
+}
 
 Rect at(int left, int top, const BitmapPtr& b, int frames = 1) {
     return Rect::fromSize(left, top, b->width(), b->frameHeight(frames));
@@ -54,8 +56,8 @@ struct Layout {
     CVerticalSwitchEx* track(int x, int y, const char* name, int frames, int height, int offset,
                              float value) {
         auto b = bmp(name);
-        auto* sw = add(std::make_unique<CVerticalSwitchEx>(at(x, y, b, frames), nullptr, 0,
-                                                           frames, b->frameHeight(frames), b));
+        auto* sw = add(std::make_unique<CVerticalSwitchEx>(at(x, y, b, frames), nullptr, 0, frames,
+                                                           b->frameHeight(frames), b));
         sw->setTrackHeight(height);
         sw->setTrackOffset(offset);
         sw->setPositions(frames);

@@ -11,11 +11,10 @@
 namespace kittest {
 
 class SetupFiles {
-public:
+  public:
     SetupFiles() : temp_("kdr-kit-"), folder_(temp_.path()) {}
 
-    std::string write(const std::string& content, const std::string& name = "SetupData.xml") const
-    {
+    std::string write(const std::string& content, const std::string& name = "SetupData.xml") const {
         std::string path = (folder_ / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
@@ -23,14 +22,13 @@ public:
 
     std::string folder() const { return folder_.string(); }
 
-private:
+  private:
     kdrtest::TempFolder temp_;
     std::filesystem::path folder_;
 };
 
 // Reads the text as a setup file into `setup`.
-inline void parseText(const SetupFiles& files, const std::string& content, bz::SetupData& setup)
-{
+inline void parseText(const SetupFiles& files, const std::string& content, bz::SetupData& setup) {
     bz::SetupDataParseXml(files.write(content), setup).parse();
 }
 
@@ -45,9 +43,9 @@ inline const char* kPrelude = R"(
   <Kit><Name>K</Name><Instrument>I</Instrument></Kit>
 )";
 
-inline std::string setupWith(const std::string& entries)
-{
-    return std::string("<?xml version=\"1.0\"?>\n<SetupData>") + kPrelude + entries + "</SetupData>\n";
+inline std::string setupWith(const std::string& entries) {
+    return std::string("<?xml version=\"1.0\"?>\n<SetupData>") + kPrelude + entries +
+           "</SetupData>\n";
 }
 
 } // namespace kittest

@@ -31,7 +31,8 @@ inline Bytes vlq(std::uint32_t v) {
 }
 
 inline Bytes header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) {
-    return cat({{'M', 'T', 'h', 'd'}, be32(6),
+    return cat({{'M', 'T', 'h', 'd'},
+                be32(6),
                 {std::uint8_t(format >> 8), std::uint8_t(format), std::uint8_t(tracks >> 8),
                  std::uint8_t(tracks), std::uint8_t(division >> 8), std::uint8_t(division)}});
 }
@@ -42,16 +43,19 @@ inline Bytes track(const Bytes& events) {
 }
 
 inline Bytes noteOn(std::uint32_t delta, int channel, int note, int velocity) {
-    return cat({vlq(delta), {std::uint8_t(0x90 | (channel - 1)), std::uint8_t(note),
-                             std::uint8_t(velocity)}});
+    return cat({vlq(delta),
+                {std::uint8_t(0x90 | (channel - 1)), std::uint8_t(note), std::uint8_t(velocity)}});
 }
 
 inline Bytes timeSignature(std::uint32_t delta, int numerator, int denominatorPower) {
-    return cat({vlq(delta), {0xFF, 0x58, 0x04, std::uint8_t(numerator),
-                             std::uint8_t(denominatorPower), 24, 8}});
+    return cat(
+        {vlq(delta),
+         {0xFF, 0x58, 0x04, std::uint8_t(numerator), std::uint8_t(denominatorPower), 24, 8}});
 }
 
-inline Bytes endOfTrack(std::uint32_t delta = 0) { return cat({vlq(delta), {0xFF, 0x2F, 0x00}}); }
+inline Bytes endOfTrack(std::uint32_t delta = 0) {
+    return cat({vlq(delta), {0xFF, 0x2F, 0x00}});
+}
 
 // A format-1 file at 480 ticks per quarter note.
 inline Bytes file(std::initializer_list<Bytes> tracks) {

@@ -20,8 +20,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 TEST(MidiReader, LengthsBeyondTheFileFailBeforeAllocatingThem) {
     const smf::Bytes head = smf::cat({smf::header(1, 1, 480), {'M', 'T', 'r', 'k', 0, 0, 0, 0}});

@@ -15,8 +15,7 @@ using bz::KitData;
 using bz::MapData;
 using bz::SetupData;
 
-std::string errorOf(const std::function<void()>& action)
-{
+std::string errorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::logic_error& error) {
@@ -25,8 +24,7 @@ std::string errorOf(const std::function<void()>& action)
     return "(no error)";
 }
 
-std::vector<std::string> fileNames(const ChannelList& channels)
-{
+std::vector<std::string> fileNames(const ChannelList& channels) {
     std::vector<std::string> names;
     for (const auto& channel : channels)
         names.push_back(channel->fileName);
@@ -35,8 +33,8 @@ std::vector<std::string> fileNames(const ChannelList& channels)
 
 // A part whose velocity group has the given ranges and one layer per range;
 // layer i holds two samples, "<part>-i-a" (file "<part>-i-a") and "-b".
-void addPart(KitData& kit, const std::string& part, const std::vector<std::pair<int, int>>& ranges)
-{
+void addPart(KitData& kit, const std::string& part,
+             const std::vector<std::pair<int, int>>& ranges) {
     kit.addVelocityGroup(part + "-vel");
     for (const auto& range : ranges)
         kit.addBindVelocity(part + "-vel", range.first, range.second);
@@ -54,9 +52,8 @@ void addPart(KitData& kit, const std::string& part, const std::vector<std::pair<
 }
 
 class KitModel : public ::testing::Test {
-protected:
-    KitModel() : kit(*setup.getKitData()), maps(*setup.getMapData())
-    {
+  protected:
+    KitModel() : kit(*setup.getKitData()), maps(*setup.getMapData()) {
         addPart(kit, "Snare", {{0, 40}, {30, 80}, {81, 127}});
         addPart(kit, "Rim", {{0, 127}});
         maps.addMap("M");
@@ -67,8 +64,7 @@ protected:
     MapData& maps;
 };
 
-TEST_F(KitModel, FailedChecksRaiseTheComposedMessageOfTheFirstCheck)
-{
+TEST_F(KitModel, FailedChecksRaiseTheComposedMessageOfTheFirstCheck) {
     kit.addInstrument("Drum", "Drum", 2);
     kit.addKit("Rock");
     maps.addKey("M", 36);
@@ -78,53 +74,85 @@ TEST_F(KitModel, FailedChecksRaiseTheComposedMessageOfTheFirstCheck)
     };
     const std::vector<Row> rows = {
         {[&] { kit.addVelocityGroup("Snare-vel"); },
-            "KitData::bz::KitData::addVelocityGroup: The velocity group name already exists : Snare-vel"},
+         "KitData::bz::KitData::addVelocityGroup: The velocity group name already exists : "
+         "Snare-vel"},
         {[&] { kit.addBindVelocity("none", 0, 1); },
-            "KitData::bz::KitData::addBindVelocity: The velocity group name does not exist : none"},
-        {[&] { kit.addSample("Snare-0-a"); }, "KitData::bz::KitData::addSample: The sample name already exists : Snare-0-a"},
+         "KitData::bz::KitData::addBindVelocity: The velocity group name does not exist : none"},
+        {[&] { kit.addSample("Snare-0-a"); },
+         "KitData::bz::KitData::addSample: The sample name already exists : Snare-0-a"},
         {[&] { kit.addBindChannel("none", "Close", "f"); },
-            "KitData::bz::KitData::addBindChannel: The sample name does not exist : none"},
-        {[&] { kit.addLayer("Rim-0"); }, "KitData::bz::KitData::addLayer: The layer name already exists : Rim-0"},
-        {[&] { kit.bindSample("none", "nothing"); }, "KitData::bz::KitData::bindSample: The layer name does not exist : none"},
+         "KitData::bz::KitData::addBindChannel: The sample name does not exist : none"},
+        {[&] { kit.addLayer("Rim-0"); },
+         "KitData::bz::KitData::addLayer: The layer name already exists : Rim-0"},
+        {[&] { kit.bindSample("none", "nothing"); },
+         "KitData::bz::KitData::bindSample: The layer name does not exist : none"},
         {[&] { kit.bindSample("Rim-0", "nothing"); },
-            "KitData::bz::KitData::bindSample: The sample name does not exist : nothing"},
+         "KitData::bz::KitData::bindSample: The sample name does not exist : nothing"},
         {[&] { kit.addPart("Snare", "S", "none"); },
-            "KitData::bz::KitData::addPart: The velocity group name does not exist : none"},
-        {[&] { kit.addPart("Snare", "S", "Rim-vel"); }, "KitData::bz::KitData::addPart: The part name already exists : Snare"},
-        {[&] { kit.bindLayer("none", "nothing"); }, "KitData::bz::KitData::bindLayer: The layer name does not exist : nothing"},
-        {[&] { kit.bindLayer("none", "Rim-0"); }, "KitData::bz::KitData::bindLayer: The part name does not exist : none"},
+         "KitData::bz::KitData::addPart: The velocity group name does not exist : none"},
+        {[&] { kit.addPart("Snare", "S", "Rim-vel"); },
+         "KitData::bz::KitData::addPart: The part name already exists : Snare"},
+        {[&] { kit.bindLayer("none", "nothing"); },
+         "KitData::bz::KitData::bindLayer: The layer name does not exist : nothing"},
+        {[&] { kit.bindLayer("none", "Rim-0"); },
+         "KitData::bz::KitData::bindLayer: The part name does not exist : none"},
         {[&] { kit.addInstrument("Drum", "D", 1); },
-            "KitData::bz::KitData::addInstrument: The instrument name already exists : Drum"},
+         "KitData::bz::KitData::addInstrument: The instrument name already exists : Drum"},
         {[&] { kit.bindPart("none", "nothing"); },
-            "KitData::bz::KitData::bindPart: The instrument name does not exist : none"},
-        {[&] { kit.bindPart("Drum", "nothing"); }, "KitData::bz::KitData::bindPart: The part name does not exist : nothing"},
-        {[&] { kit.addKit("Rock"); }, "KitData::bz::KitData::addKit: The kit name does already exist : Rock"},
+         "KitData::bz::KitData::bindPart: The instrument name does not exist : none"},
+        {[&] { kit.bindPart("Drum", "nothing"); },
+         "KitData::bz::KitData::bindPart: The part name does not exist : nothing"},
+        {[&] { kit.addKit("Rock"); },
+         "KitData::bz::KitData::addKit: The kit name does already exist : Rock"},
         {[&] { kit.bindInstrument("none", "nothing"); },
-            "KitData::bz::KitData::bindInstrument: The kit name does not exist : none"},
+         "KitData::bz::KitData::bindInstrument: The kit name does not exist : none"},
         {[&] { kit.bindInstrument("Rock", "nothing"); },
-            "KitData::bz::KitData::bindInstrument: The instrument name does not exist : nothing"},
-        {[&] { maps.addMap("M"); }, "MapData::bz::MapData::addMap: The map name already exists : M"},
-        {[&] { maps.addKey("none", 500); }, "MapData::bz::MapData::addKey: The map name does not exist : none"},
-        {[&] { maps.addKey("M", 36); }, "MapData::bz::MapData::addKey: The key already exists : 36"},
-        {[&] { maps.addKey("M", -1); }, "MapData::bz::MapData::addKey: The key number is out of range : -1"},
-        {[&] { maps.addKey("M", 200); }, "MapData::bz::MapData::addKey: The key number is out of range : 200"},
+         "KitData::bz::KitData::bindInstrument: The instrument name does not exist : nothing"},
+        {[&] { maps.addMap("M"); },
+         "MapData::bz::MapData::addMap: The map name already exists : M"},
+        {[&] { maps.addKey("none", 500); },
+         "MapData::bz::MapData::addKey: The map name does not exist : none"},
+        {[&] { maps.addKey("M", 36); },
+         "MapData::bz::MapData::addKey: The key already exists : 36"},
+        {[&] { maps.addKey("M", -1); },
+         "MapData::bz::MapData::addKey: The key number is out of range : -1"},
+        {[&] { maps.addKey("M", 200); },
+         "MapData::bz::MapData::addKey: The key number is out of range : 200"},
         {[&] { maps.addKeyPart("none", 37, "nothing", 0, 0); },
-            "MapData::bz::MapData::addKeyPart: The map name does not exist : none"},
-        {[&] { maps.addKeyPart("M", 37, "nothing", 0, 0); }, "MapData::bz::MapData::addKeyPart: The key does not exist : 37"},
+         "MapData::bz::MapData::addKeyPart: The map name does not exist : none"},
+        {[&] { maps.addKeyPart("M", 37, "nothing", 0, 0); },
+         "MapData::bz::MapData::addKeyPart: The key does not exist : 37"},
         {[&] { maps.addKeyPart("M", -7, "Snare", 0, 0); },
-            "MapData::bz::MapData::addKeyPart: The key number is out of range : -7"},
+         "MapData::bz::MapData::addKeyPart: The key number is out of range : -7"},
         {[&] { maps.addKeyPart("M", 36, "snare", 0, 0); },
-            "MapData::bz::MapData::addKeyPart: The part name does not exist : snare"},
-        {[&] { ChannelList c; setup.getChannels("none", 36, c); },
-            "SetupData::bz::SetupData::getChannels: The map name does not exist : none"},
-        {[&] { ChannelList c; int s, e; setup.getChannels("none", 36, 1, c, s, e); },
-            "SetupData::bz::SetupData::getChannels: The map name does not exist : none"},
-        {[&] { ChannelList c; int s, e; setup.getChannels("M", 200, 1, c, s, e); },
-            "SetupData::bz::SetupData::getChannels: The key number is out of range : 200"},
-        {[&] { std::vector<std::uint32_t> t; setup.getType("none", 36, t); },
-            "SetupData::bz::SetupData::getType: The map name does not exist : none"},
-        {[&] { std::vector<std::uint32_t> t; setup.getType("M", -1, t); },
-            "SetupData::bz::SetupData::getType: The key number is out of range : -1"},
+         "MapData::bz::MapData::addKeyPart: The part name does not exist : snare"},
+        {[&] {
+             ChannelList c;
+             setup.getChannels("none", 36, c);
+         },
+         "SetupData::bz::SetupData::getChannels: The map name does not exist : none"},
+        {[&] {
+             ChannelList c;
+             int s, e;
+             setup.getChannels("none", 36, 1, c, s, e);
+         },
+         "SetupData::bz::SetupData::getChannels: The map name does not exist : none"},
+        {[&] {
+             ChannelList c;
+             int s, e;
+             setup.getChannels("M", 200, 1, c, s, e);
+         },
+         "SetupData::bz::SetupData::getChannels: The key number is out of range : 200"},
+        {[&] {
+             std::vector<std::uint32_t> t;
+             setup.getType("none", 36, t);
+         },
+         "SetupData::bz::SetupData::getType: The map name does not exist : none"},
+        {[&] {
+             std::vector<std::uint32_t> t;
+             setup.getType("M", -1, t);
+         },
+         "SetupData::bz::SetupData::getType: The key number is out of range : -1"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(errorOf(row.action), row.message);
@@ -137,8 +165,7 @@ TEST_F(KitModel, FailedChecksRaiseTheComposedMessageOfTheFirstCheck)
     EXPECT_EQ(kit.getParts().at("Snare")->showName, "Snare shown");
 }
 
-TEST_F(KitModel, OneChannelPerFileNameKeepsItsFirstName)
-{
+TEST_F(KitModel, OneChannelPerFileNameKeepsItsFirstName) {
     kit.addSample("One");
     kit.addSample("Two");
     kit.addBindChannel("One", "Close", "shared");
@@ -156,8 +183,7 @@ TEST_F(KitModel, OneChannelPerFileNameKeepsItsFirstName)
     EXPECT_EQ(kit.getChannels().count("orphan"), 1u);
 }
 
-TEST_F(KitModel, NamesAreExactAndOrderedByteWise)
-{
+TEST_F(KitModel, NamesAreExactAndOrderedByteWise) {
     kit.addKit("rock");
     kit.addKit("Rock");
     kit.addKit("Rockabilly");
@@ -170,8 +196,7 @@ TEST_F(KitModel, NamesAreExactAndOrderedByteWise)
     EXPECT_EQ(order, (std::vector<std::string>{"Rock", "Rockabilly", "rock", "\xc3\xa9tude"}));
 }
 
-TEST_F(KitModel, HitLookupScansTheVelocityGroupInOrder)
-{
+TEST_F(KitModel, HitLookupScansTheVelocityGroupInOrder) {
     maps.addKey("M", 38);
     maps.addKeyPart("M", 38, "Snare", 0, 127);
     struct Row {
@@ -181,8 +206,9 @@ TEST_F(KitModel, HitLookupScansTheVelocityGroupInOrder)
     };
     // Ranges 0-40, 30-80, 81-127: overlaps go to the earlier range, and a
     // velocity outside every range plays layer 0 and reports -1, -1.
-    const Row rows[] = {{0, "Snare-0-a", 0, 40}, {35, "Snare-0-a", 0, 40}, {40, "Snare-0-a", 0, 40},
-        {41, "Snare-1-a", 30, 80}, {80, "Snare-1-a", 30, 80}, {81, "Snare-2-a", 81, 127},
+    const Row rows[] = {
+        {0, "Snare-0-a", 0, 40},     {35, "Snare-0-a", 0, 40},  {40, "Snare-0-a", 0, 40},
+        {41, "Snare-1-a", 30, 80},   {80, "Snare-1-a", 30, 80}, {81, "Snare-2-a", 81, 127},
         {127, "Snare-2-a", 81, 127}, {-1, "Snare-0-a", -1, -1}, {128, "Snare-0-a", -1, -1}};
     for (const Row& row : rows) {
         ChannelList channels;
@@ -194,8 +220,7 @@ TEST_F(KitModel, HitLookupScansTheVelocityGroupInOrder)
     }
 }
 
-TEST_F(KitModel, HitLookupAppendsAndLeavesTheListAloneForAnEmptySlot)
-{
+TEST_F(KitModel, HitLookupAppendsAndLeavesTheListAloneForAnEmptySlot) {
     maps.addKey("M", 38);
     maps.addKeyPart("M", 38, "Rim", 0, 127);
     ChannelList channels{kit.getChannels().at("Snare-0-a")};
@@ -214,8 +239,7 @@ TEST_F(KitModel, HitLookupAppendsAndLeavesTheListAloneForAnEmptySlot)
     EXPECT_EQ(channels.size(), 2u);
 }
 
-TEST_F(KitModel, HitsUseTheFirstMapPartWhileTypesCoverEveryPart)
-{
+TEST_F(KitModel, HitsUseTheFirstMapPartWhileTypesCoverEveryPart) {
     kit.addInstrument("b-snares", "B", 2);
     kit.addInstrument("a-rims", "A", 7);
     kit.addInstrument("c-other", "C", 5);
@@ -238,20 +262,19 @@ TEST_F(KitModel, HitsUseTheFirstMapPartWhileTypesCoverEveryPart)
     EXPECT_EQ(types, (std::vector<std::uint32_t>{7, 7, 7, 2}));
 }
 
-TEST_F(KitModel, LoadingListCoversEveryMapPartLayerAndSampleWithRepeats)
-{
+TEST_F(KitModel, LoadingListCoversEveryMapPartLayerAndSampleWithRepeats) {
     kit.bindSample("Rim-0", "Rim-0-a");
     maps.addKey("M", 40);
     maps.addKeyPart("M", 40, "Rim", 0, 127);
     maps.addKeyPart("M", 40, "Snare", 0, 127);
     ChannelList channels;
     setup.getChannels("M", 40, channels);
-    EXPECT_EQ(fileNames(channels), (std::vector<std::string>{"Rim-0-a", "Rim-0-b", "Rim-0-a", "Snare-0-a", "Snare-0-b",
-                                       "Snare-1-a", "Snare-1-b", "Snare-2-a", "Snare-2-b"}));
+    EXPECT_EQ(fileNames(channels),
+              (std::vector<std::string>{"Rim-0-a", "Rim-0-b", "Rim-0-a", "Snare-0-a", "Snare-0-b",
+                                        "Snare-1-a", "Snare-1-b", "Snare-2-a", "Snare-2-b"}));
 }
 
-TEST_F(KitModel, HitLookupNeverReadsPastAList)
-{
+TEST_F(KitModel, HitLookupNeverReadsPastAList) {
     // A key without parts, a part with fewer layers than ranges and a layer
     // without samples all play nothing.
     kit.addVelocityGroup("two");
@@ -282,8 +305,7 @@ TEST_F(KitModel, HitLookupNeverReadsPastAList)
     EXPECT_TRUE(channels.empty());
 }
 
-TEST(SetupData, MapsResolvePartsOfTheirOwnKitData)
-{
+TEST(SetupData, MapsResolvePartsOfTheirOwnKitData) {
     SetupData first;
     SetupData second;
     first.getKitData()->addVelocityGroup("g");

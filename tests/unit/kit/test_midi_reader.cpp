@@ -24,7 +24,10 @@ double patternLength(const Bytes& events, const Bytes& before = {}) {
 } // namespace
 
 TEST(MidiReader, LengthIsRoundedUpToWholeBars) {
-    struct Case { std::uint32_t lastTick; double length; };
+    struct Case {
+        std::uint32_t lastTick;
+        double length;
+    };
     const Case cases[] = {
         {3792, 8.0},  // beat 7.9
         {3840, 8.0},  // exactly on the bar line at beat 8
@@ -39,7 +42,11 @@ TEST(MidiReader, LengthIsRoundedUpToWholeBars) {
 
 TEST(MidiReader, TimeSignatureStartsAt44AndPersistsOverTracks) {
     const Bytes noteAtBeat5 = smf::noteOn(2400, 1, 36, 100);
-    struct Case { const char* what; Bytes before; double length; };
+    struct Case {
+        const char* what;
+        Bytes before;
+        double length;
+    };
     const Case cases[] = {
         {"no time signature: 4/4", {}, 8.0},
         {"7/8 in the first track", smf::timeSignature(0, 7, 3), 7.0},
@@ -52,8 +59,8 @@ TEST(MidiReader, TimeSignatureStartsAt44AndPersistsOverTracks) {
 }
 
 TEST(MidiReader, RunningStatusReadsLikeExplicitStatus) {
-    const Bytes explicitStatus = cat({smf::noteOn(0, 10, 36, 100), smf::noteOn(240, 10, 38, 0),
-                                      smf::noteOn(240, 10, 42, 64)});
+    const Bytes explicitStatus = cat(
+        {smf::noteOn(0, 10, 36, 100), smf::noteOn(240, 10, 38, 0), smf::noteOn(240, 10, 42, 64)});
     const Bytes running = {0x00, 0x99, 36, 100, 0x81, 0x70, 38, 0, 0x81, 0x70, 42, 64};
     smf::Read a(smf::file({cat({explicitStatus, smf::endOfTrack()})}));
     smf::Read b(smf::file({cat({running, smf::endOfTrack()})}));
@@ -76,11 +83,11 @@ TEST(MidiReader, RunningStatusReadsLikeExplicitStatus) {
 }
 
 TEST(MidiReader, OnlyNoteOnsMakePatternsAndTracksWithoutNotesVanish) {
-    const Bytes others = {0x00, 0xB0, 7, 100,      // controller
-                          0x00, 0x80, 36, 0,       // note-off
-                          0x00, 0xC1, 5,           // program change, one data byte
-                          0x00, 6,                 // ... and again with running status
-                          0x00, 0xF0, 0x02, 1, 2,  // system exclusive
+    const Bytes others = {0x00, 0xB0, 7,    100,     // controller
+                          0x00, 0x80, 36,   0,       // note-off
+                          0x00, 0xC1, 5,             // program change, one data byte
+                          0x00, 6,                   // ... and again with running status
+                          0x00, 0xF0, 0x02, 1,    2, // system exclusive
                           0x00, 0xFF, 0x51, 0x03, 7, 0xA1, 0x20}; // tempo
     smf::Read read(smf::file({cat({others, smf::endOfTrack()}),
                               cat({others, smf::noteOn(480, 2, 40, 80), smf::endOfTrack(100)})}));
@@ -97,11 +104,11 @@ namespace {
 
 // Records what the reader hands to its callbacks.
 class RecordingRead : public bz::MidiFileRead {
-public:
+  public:
     using MidiFileRead::MidiFileRead;
     std::string log;
 
-protected:
+  protected:
     void onHeader(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) override {
         add("H", format, tracks, division);
     }
@@ -116,7 +123,7 @@ protected:
         add("M", int(time), status, type, int(length), length > 0 ? data[length - 1] : -1);
     }
 
-private:
+  private:
     template <class... Args> void add(const char* tag, Args... values) {
         log += tag;
         ((log += ' ', log += std::to_string(values)), ...);
@@ -128,10 +135,9 @@ private:
 
 TEST(MidiReader, CallbacksSeeTimesChannelsAndSysEx) {
     const Bytes events = {0x10, 0xC2, 5,          // program change, channel 3
-                          0x10, 0xE0, 1, 2,       // pitch bend keeps both bytes
+                          0x10, 0xE0, 1,    2,    // pitch bend keeps both bytes
                           0x00, 0xF7, 0x01, 0x42, // sysex continuation
-                          0x00, 0xFF, 0x01, 0x02, 'h', 'i',
-                          0x20, 0xFF, 0x2F, 0x00};
+                          0x00, 0xFF, 0x01, 0x02, 'h', 'i', 0x20, 0xFF, 0x2F, 0x00};
     Bytes bytes = smf::cat({smf::header(0, 1, 96), smf::track(events)});
     // A longer header: the extra bytes are skipped.
     bytes[7] = 8;
@@ -148,7 +154,11 @@ TEST(MidiReader, BrokenFilesRaiseTheirCodes) {
     const Bytes head = smf::header(1, 1, 480);
     const Bytes mtrk = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
     auto inTrack = [&](const Bytes& events) { return cat({head, mtrk, events}); };
-    struct Case { const char* what; Bytes bytes; int code; };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int code;
+    };
     const Case cases[] = {
         {"empty file", {}, 110},
         {"wrong header id", cat({{'M', 'T', 'h', 'x'}, smf::be32(6)}), 110},
@@ -157,19 +167,19 @@ TEST(MidiReader, BrokenFilesRaiseTheirCodes) {
         {"division 0", smf::header(1, 1, 0), 111},
         {"no track after the header", head, 120},
         {"wrong track id", cat({head, {'M', 'T', 'r', 'x', 0, 0, 0, 0}}), 120},
-        {"track count far beyond the file", cat({smf::header(1, 0xFFFF, 480),
-                                                  Bytes(good.begin() + 14, good.end())}), 120},
-        {"header length far beyond the file", cat({mthd, smf::be32(0xFFFFFFF0),
-                                                    {0, 1, 0, 1, 1, 0xE0}, mtrk}), 120},
+        {"track count far beyond the file",
+         cat({smf::header(1, 0xFFFF, 480), Bytes(good.begin() + 14, good.end())}), 120},
+        {"header length far beyond the file",
+         cat({mthd, smf::be32(0xFFFFFFF0), {0, 1, 0, 1, 1, 0xE0}, mtrk}), 120},
         {"track length cut off", cat({head, {'M', 'T', 'r', 'k', 0, 0}}), 121},
         {"track length 2^31", cat({head, {'M', 'T', 'r', 'k', 0x80, 0, 0, 0}}), 121},
         {"second data byte missing", inTrack({0x00, 0x90, 36}), 212},
         {"first data byte missing", inTrack({0x00, 0x90}), 212},
         {"data byte without status", inTrack({0x00, 0x24, 0x40}), 223},
-        {"meta clears running status", inTrack({0x00, 0x90, 36, 100, 0x00, 0xFF, 0x01, 0x00,
-                                                0x00, 38, 100}), 223},
-        {"sysex clears running status", inTrack({0x00, 0x90, 36, 100, 0x00, 0xF0, 0x00,
-                                                 0x00, 38, 100}), 223},
+        {"meta clears running status",
+         inTrack({0x00, 0x90, 36, 100, 0x00, 0xFF, 0x01, 0x00, 0x00, 38, 100}), 223},
+        {"sysex clears running status",
+         inTrack({0x00, 0x90, 36, 100, 0x00, 0xF0, 0x00, 0x00, 38, 100}), 223},
         {"system common status", inTrack({0x00, 0xF2, 0, 0}), 543},
         {"no end of track", inTrack({}), 2111},
         {"delta cut off", inTrack({0x81}), 2111},

@@ -15,7 +15,9 @@ using smf::cat;
 
 namespace {
 
-std::string fileFor(int index) { return "data/" + std::to_string(100 + index) + ".mid"; }
+std::string fileFor(int index) {
+    return "data/" + std::to_string(100 + index) + ".mid";
+}
 
 } // namespace
 
@@ -25,10 +27,10 @@ TEST(RhythmLoader, SevenEightTracksSplitByChannel) {
     const Bytes fill = cat({smf::noteOn(0, 2, 41, 100), smf::noteOn(1680, 2, 43, 100)});
     const Bytes variationB = cat({smf::noteOn(240, 1, 42, 70)});
     smf::TempFolder folder;
-    folder.write(fileFor(0), smf::file({cat({smf::timeSignature(0, 7, 3), smf::endOfTrack()}),
-                                        cat({variationA, smf::endOfTrack()}),
-                                        cat({fill, smf::endOfTrack()}),
-                                        cat({variationB, smf::endOfTrack()})}));
+    folder.write(fileFor(0),
+                 smf::file({cat({smf::timeSignature(0, 7, 3), smf::endOfTrack()}),
+                            cat({variationA, smf::endOfTrack()}), cat({fill, smf::endOfTrack()}),
+                            cat({variationB, smf::endOfTrack()})}));
 
     std::vector<bz::Rhythm> rhythms;
     bz::loadRhythms(rhythms, folder.path.string());
@@ -64,23 +66,34 @@ TEST(RhythmLoader, UnreadableFilesKeepEveryIndex) {
     const Case cases[] = {
         {"missing", [](smf::TempFolder& f) { std::filesystem::remove(f.path / fileFor(5)); },
          "does not exist"},
-        {"folder", [](smf::TempFolder& f) {
+        {"folder",
+         [](smf::TempFolder& f) {
              std::filesystem::remove(f.path / fileFor(5));
              std::filesystem::create_directory(f.path / fileFor(5));
-         }, "is a folder"},
-        {"fifo", [](smf::TempFolder& f) {
+         },
+         "is a folder"},
+        {"fifo",
+         [](smf::TempFolder& f) {
              std::filesystem::remove(f.path / fileFor(5));
              ASSERT_EQ(::mkfifo((f.path / fileFor(5)).c_str(), 0600), 0);
-         }, "not a regular file"},
-        {"truncated header", [](smf::TempFolder& f) { f.write(fileFor(5), {'M', 'T', 'h', 'd', 0, 0}); },
+         },
+         "not a regular file"},
+        {"truncated header",
+         [](smf::TempFolder& f) {
+             f.write(fileFor(5), {'M', 'T', 'h', 'd', 0, 0});
+         },
          "cut short (MIDI error 111)"},
-        {"not MIDI", [](smf::TempFolder& f) { f.write(fileFor(5), {'R', 'I', 'F', 'F', 0, 0, 0, 6}); },
+        {"not MIDI",
+         [](smf::TempFolder& f) {
+             f.write(fileFor(5), {'R', 'I', 'F', 'F', 0, 0, 0, 6});
+         },
          "not a MIDI file"},
     };
     for (const auto& c : cases) {
         smf::TempFolder folder;
         for (int i = 0; i < 36; ++i) // each file's note tells which file it came from
-            folder.write(fileFor(i), smf::file({cat({smf::noteOn(0, 1, i, 100), smf::endOfTrack()})}));
+            folder.write(fileFor(i),
+                         smf::file({cat({smf::noteOn(0, 1, i, 100), smf::endOfTrack()})}));
         c.damage(folder);
         std::vector<bz::Rhythm> rhythms;
         const std::vector<std::string> problems = bz::loadRhythms(rhythms, folder.path.string());

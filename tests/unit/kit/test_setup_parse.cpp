@@ -14,16 +14,14 @@ using kittest::parseText;
 using kittest::SetupFiles;
 using kittest::setupWith;
 
-std::vector<std::string> partNames(const bz::Key& key)
-{
+std::vector<std::string> partNames(const bz::Key& key) {
     std::vector<std::string> names;
     for (const auto& mapPart : key.mapParts)
         names.push_back(mapPart->partName);
     return names;
 }
 
-TEST(SetupParse, ReadsAKitWithItsKeyMap)
-{
+TEST(SetupParse, ReadsAKitWithItsKeyMap) {
     SetupFiles files;
     bz::SetupData setup;
     parseText(files, R"(<?xml version="1.0"?>
@@ -49,7 +47,7 @@ TEST(SetupParse, ReadsAKitWithItsKeyMap)
       <Part><Name>Snare</Name><VelStart>-1</VelStart><VelEnd>127</VelEnd></Part></Key>
   </Map>
 </SetupData>)",
-        setup);
+              setup);
 
     const bz::KitData& kit = *setup.getKitData();
     EXPECT_EQ(kit.getChannels().size(), 3u);
@@ -75,8 +73,7 @@ TEST(SetupParse, ReadsAKitWithItsKeyMap)
     EXPECT_EQ(start, 64);
 }
 
-TEST(SetupParse, KeyGroupPartsGoToTheNumbersListedBeforeThem)
-{
+TEST(SetupParse, KeyGroupPartsGoToTheNumbersListedBeforeThem) {
     SetupFiles files;
     bz::SetupData setup;
     parseText(files, setupWith(R"(
@@ -89,7 +86,7 @@ TEST(SetupParse, KeyGroupPartsGoToTheNumbersListedBeforeThem)
     <Other><Number>0</Number></Other>
     <Key><Number>199</Number><Part><Name>P</Name><VelStart>0</VelStart><VelEnd>127</VelEnd></Part></Key>
   </Map>)"),
-        setup);
+              setup);
     const auto map = setup.getMapData()->findMap("K");
     EXPECT_EQ(partNames(*map->keys[36]), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(partNames(*map->keys[38]), (std::vector<std::string>{"B"}));
@@ -102,8 +99,7 @@ TEST(SetupParse, KeyGroupPartsGoToTheNumbersListedBeforeThem)
     EXPECT_EQ(filled, 4);
 }
 
-TEST(SetupParse, AListRunsToTheEndOfItsEntry)
-{
+TEST(SetupParse, AListRunsToTheEndOfItsEntry) {
     // The part's VelocityGroup element after its first Layer is read as one
     // more layer name too.
     const std::string misplaced =
@@ -114,21 +110,24 @@ TEST(SetupParse, AListRunsToTheEndOfItsEntry)
         parseText(files, setupWith(misplaced), failing);
         FAIL() << "no error";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "KitData::bz::KitData::bindLayer: The layer name does not exist : G");
+        EXPECT_STREQ(error.what(),
+                     "KitData::bz::KitData::bindLayer: The layer name does not exist : G");
     }
 
     bz::SetupData passing;
-    parseText(files, setupWith("<Layer><Name>G</Name><Sample>S</Sample></Layer>" + misplaced), passing);
+    parseText(files, setupWith("<Layer><Name>G</Name><Sample>S</Sample></Layer>" + misplaced),
+              passing);
     const auto& layers = passing.getKitData()->getParts().at("Q")->layers;
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[1]->name, "G");
 }
 
-TEST(SetupParse, EntriesAfterTheSectionAreReadToo)
-{
+TEST(SetupParse, EntriesAfterTheSectionAreReadToo) {
     SetupFiles files;
     bz::SetupData setup;
-    parseText(files, setupWith("") + "<More><Kit><Name>K2</Name><Instrument>I</Instrument></Kit></More>", setup);
+    parseText(files,
+              setupWith("") + "<More><Kit><Name>K2</Name><Instrument>I</Instrument></Kit></More>",
+              setup);
     EXPECT_TRUE(setup.getKitData()->hasKit("K2"));
 
     bz::SetupData unknown;
@@ -140,8 +139,7 @@ TEST(SetupParse, EntriesAfterTheSectionAreReadToo)
     }
 }
 
-TEST(SetupParse, MalformedFilesRaiseTheirMessage)
-{
+TEST(SetupParse, MalformedFilesRaiseTheirMessage) {
     struct Row {
         std::string file;
         std::string message;
@@ -154,99 +152,129 @@ TEST(SetupParse, MalformedFilesRaiseTheirMessage)
         {"<?xml version=\"1.0\"?><Setupdata/>", r + "parse: SetupData"},
         // Entries.
         {setupWith("<Drum/>"), "bz::SetupDataParseXml::parse: Unknown Enterence"},
-        {setupWith("<VelocityGroup><Velocity/></VelocityGroup>"), r + "parseVelocityGroup: VelocityGroup, Name"},
-        {setupWith("<VelocityGroup><Name>V</Name></VelocityGroup>"), r + "parseVelocityGroup: VelocityGroup, Velocity"},
-        {setupWith("<VelocityGroup><Name>V</Name><Velocity><start>1</start></Velocity></VelocityGroup>"),
-            r + "parseVelocityGroup: VelocityGroup, Velocity, end"},
-        {setupWith("<VelocityGroup><Name>V</Name><Velocity><end>1</end></Velocity></VelocityGroup>"),
-            r + "parseVelocityGroup: VelocityGroup, Velocity, start"},
-        {setupWith("<VelocityGroup><Name>V</Name><Velocity><end/><start>1</start></Velocity></VelocityGroup>"),
-            r + "parseVelocityGroup: VelocityGroup, Velocity, end has no text"},
+        {setupWith("<VelocityGroup><Velocity/></VelocityGroup>"),
+         r + "parseVelocityGroup: VelocityGroup, Name"},
+        {setupWith("<VelocityGroup><Name>V</Name></VelocityGroup>"),
+         r + "parseVelocityGroup: VelocityGroup, Velocity"},
+        {setupWith(
+             "<VelocityGroup><Name>V</Name><Velocity><start>1</start></Velocity></VelocityGroup>"),
+         r + "parseVelocityGroup: VelocityGroup, Velocity, end"},
+        {setupWith(
+             "<VelocityGroup><Name>V</Name><Velocity><end>1</end></Velocity></VelocityGroup>"),
+         r + "parseVelocityGroup: VelocityGroup, Velocity, start"},
+        {setupWith("<VelocityGroup><Name>V</Name><Velocity><end/><start>1</start></Velocity></"
+                   "VelocityGroup>"),
+         r + "parseVelocityGroup: VelocityGroup, Velocity, end has no text"},
         {setupWith("<VelocityGroup><Name>G</Name><Velocity/></VelocityGroup>"),
-            "KitData::bz::KitData::addVelocityGroup: The velocity group name already exists : G"},
+         "KitData::bz::KitData::addVelocityGroup: The velocity group name already exists : G"},
         {setupWith("<Sample><Channel/></Sample>"), r + "parseSample: Sample, Name"},
         {setupWith("<Sample><Name>T</Name></Sample>"), r + "parseSample: Sample, Channel"},
         {setupWith("<Sample><Name>T</Name><Channel><Filename>f</Filename></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Name"},
+         r + "parseSample: Sample, Channel, Name"},
         {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Filename"},
-        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>../../etc/x</Filename></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Filename outside the samples folder : ../../etc/x"},
-        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>kit\\..\\..\\x</Filename></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Filename outside the samples folder : kit\\..\\..\\x"},
-        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>/etc/passwd</Filename></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Filename outside the samples folder : /etc/passwd"},
-        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>C:x</Filename></Channel></Sample>"),
-            r + "parseSample: Sample, Channel, Filename outside the samples folder : C:x"},
+         r + "parseSample: Sample, Channel, Filename"},
+        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>../../etc/x</Filename></"
+                   "Channel></Sample>"),
+         r + "parseSample: Sample, Channel, Filename outside the samples folder : ../../etc/x"},
+        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>kit\\..\\..\\x</"
+                   "Filename></Channel></Sample>"),
+         r + "parseSample: Sample, Channel, Filename outside the samples folder : kit\\..\\..\\x"},
+        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>/etc/passwd</Filename></"
+                   "Channel></Sample>"),
+         r + "parseSample: Sample, Channel, Filename outside the samples folder : /etc/passwd"},
+        {setupWith("<Sample><Name>T</Name><Channel><Name>n</Name><Filename>C:x</Filename></"
+                   "Channel></Sample>"),
+         r + "parseSample: Sample, Channel, Filename outside the samples folder : C:x"},
         {setupWith("<Sample><Name>S</Name><Channel/></Sample>"),
-            "KitData::bz::KitData::addSample: The sample name already exists : S"},
+         "KitData::bz::KitData::addSample: The sample name already exists : S"},
         {setupWith("<Layer><Sample>S</Sample></Layer>"), r + "parseLayer: Layer, Name"},
         {setupWith("<Layer><Name>M</Name></Layer>"), r + "parseLayer: Layer, Sample"},
         {setupWith("<Layer><Name>M</Name><Sample>s</Sample></Layer>"),
-            "KitData::bz::KitData::bindSample: The sample name does not exist : s"},
-        {setupWith("<Layer><Name>M</Name><Sample>S</Sample><Sample/></Layer>"), r + "parseLayer: Layer, Sample has no text"},
-        {setupWith("<Part><Showname>Q</Showname><VelocityGroup>G</VelocityGroup><Layer>L</Layer></Part>"),
-            r + "parsePart: Part, Name"},
-        {setupWith("<Part><Name>Q</Name><ShowName>Q</ShowName><VelocityGroup>G</VelocityGroup><Layer>L</Layer></Part>"),
-            r + "parsePart: Part, ShowName"},
-        {setupWith("<Part><Name>Q</Name><Showname>Q</Showname><Layer>L</Layer></Part>"), r + "parsePart: Part, VelocityGroup"},
-        {setupWith("<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>G</VelocityGroup></Part>"),
-            r + "parsePart: Part, Layer"},
-        {setupWith("<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>g</VelocityGroup><Layer>L</Layer></Part>"),
-            "KitData::bz::KitData::addPart: The velocity group name does not exist : g"},
-        {setupWith("<Part><Name>P</Name><Showname>Q</Showname><VelocityGroup>G</VelocityGroup><Layer>L</Layer></Part>"),
-            "KitData::bz::KitData::addPart: The part name already exists : P"},
-        {setupWith("<Part><Name>Q</Name><Showname/><VelocityGroup>G</VelocityGroup><Layer>L</Layer></Part>"),
-            r + "parsePart: Part, ShowName has no text"},
+         "KitData::bz::KitData::bindSample: The sample name does not exist : s"},
+        {setupWith("<Layer><Name>M</Name><Sample>S</Sample><Sample/></Layer>"),
+         r + "parseLayer: Layer, Sample has no text"},
+        {setupWith(
+             "<Part><Showname>Q</Showname><VelocityGroup>G</VelocityGroup><Layer>L</Layer></Part>"),
+         r + "parsePart: Part, Name"},
+        {setupWith("<Part><Name>Q</Name><ShowName>Q</ShowName><VelocityGroup>G</"
+                   "VelocityGroup><Layer>L</Layer></Part>"),
+         r + "parsePart: Part, ShowName"},
+        {setupWith("<Part><Name>Q</Name><Showname>Q</Showname><Layer>L</Layer></Part>"),
+         r + "parsePart: Part, VelocityGroup"},
+        {setupWith(
+             "<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>G</VelocityGroup></Part>"),
+         r + "parsePart: Part, Layer"},
+        {setupWith("<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>g</"
+                   "VelocityGroup><Layer>L</Layer></Part>"),
+         "KitData::bz::KitData::addPart: The velocity group name does not exist : g"},
+        {setupWith("<Part><Name>P</Name><Showname>Q</Showname><VelocityGroup>G</"
+                   "VelocityGroup><Layer>L</Layer></Part>"),
+         "KitData::bz::KitData::addPart: The part name already exists : P"},
+        {setupWith("<Part><Name>Q</Name><Showname/><VelocityGroup>G</VelocityGroup><Layer>L</"
+                   "Layer></Part>"),
+         r + "parsePart: Part, ShowName has no text"},
         {setupWith("<VelocityGroup><Name>V</Name><Velocity><start>0</start><end>9</end></Velocity>"
                    "<Velocity><start>10</start><end>127</end></Velocity></VelocityGroup>"
-                   "<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>V</VelocityGroup><Layer>L</Layer></Part>"),
-            r + "parsePart: Part, fewer layers than velocity ranges : Q"},
+                   "<Part><Name>Q</Name><Showname>Q</Showname><VelocityGroup>V</"
+                   "VelocityGroup><Layer>L</Layer></Part>"),
+         r + "parsePart: Part, fewer layers than velocity ranges : Q"},
         {setupWith("<Instrument><Showname>J</Showname><Type>1</Type><Part>P</Part></Instrument>"),
-            r + "parseInstrument: Instrument, Name"},
+         r + "parseInstrument: Instrument, Name"},
         {setupWith("<Instrument><Name>J</Name><Type>1</Type><Part>P</Part></Instrument>"),
-            r + "parseInstrument: Instrument, ShowName"},
+         r + "parseInstrument: Instrument, ShowName"},
         {setupWith("<Instrument><Name>J</Name><Showname>J</Showname><Part>P</Part></Instrument>"),
-            r + "parseInstrument: Instrument, Type"},
+         r + "parseInstrument: Instrument, Type"},
         {setupWith("<Instrument><Name>J</Name><Showname>J</Showname><Type>1</Type></Instrument>"),
-            r + "parseInstrument: Instrument, Part"},
-        {setupWith("<Instrument><Name>J</Name><Showname>J</Showname><Type/><Part>P</Part></Instrument>"),
-            r + "parseInstrument: Instrument, Type has no text"},
-        {setupWith("<Instrument><Name>I</Name><Showname>J</Showname><Type>1</Type><Part>P</Part></Instrument>"),
-            "KitData::bz::KitData::addInstrument: The instrument name already exists : I"},
-        {setupWith("<Instrument><Name>J</Name><Showname>J</Showname><Type>1</Type><Part>p</Part></Instrument>"),
-            "KitData::bz::KitData::bindPart: The part name does not exist : p"},
+         r + "parseInstrument: Instrument, Part"},
+        {setupWith(
+             "<Instrument><Name>J</Name><Showname>J</Showname><Type/><Part>P</Part></Instrument>"),
+         r + "parseInstrument: Instrument, Type has no text"},
+        {setupWith("<Instrument><Name>I</Name><Showname>J</Showname><Type>1</Type><Part>P</Part></"
+                   "Instrument>"),
+         "KitData::bz::KitData::addInstrument: The instrument name already exists : I"},
+        {setupWith("<Instrument><Name>J</Name><Showname>J</Showname><Type>1</Type><Part>p</Part></"
+                   "Instrument>"),
+         "KitData::bz::KitData::bindPart: The part name does not exist : p"},
         {setupWith("<Kit><Instrument>I</Instrument></Kit>"), r + "parseKit: Kit, Name"},
-        {setupWith("<Kit><Name/><Instrument>I</Instrument></Kit>"), r + "parseKit: Kit, Name has no text"},
+        {setupWith("<Kit><Name/><Instrument>I</Instrument></Kit>"),
+         r + "parseKit: Kit, Name has no text"},
         {setupWith("<Kit><Name>K2</Name></Kit>"), r + "parseKit: Kit, Instrument"},
         {setupWith("<Kit><Name>K</Name><Instrument>I</Instrument></Kit>"),
-            "KitData::bz::KitData::addKit: The kit name does already exist : K"},
+         "KitData::bz::KitData::addKit: The kit name does already exist : K"},
         {setupWith("<Kit><Name>K2</Name><Instrument>X</Instrument></Kit>"),
-            "KitData::bz::KitData::bindInstrument: The instrument name does not exist : X"},
-        {setupWith("<Kit><Name>K2</Name><Instrument><b>I</b></Instrument></Kit>"), r + "parseKit: Kit, Instrument has no text"},
+         "KitData::bz::KitData::bindInstrument: The instrument name does not exist : X"},
+        {setupWith("<Kit><Name>K2</Name><Instrument><b>I</b></Instrument></Kit>"),
+         r + "parseKit: Kit, Instrument has no text"},
         {setupWith("<Map><Key/></Map>"), r + "parseMap: Map, Name"},
         {setupWith("<Map><Name>K</Name></Map><Map><Name>K</Name></Map>"),
-            "MapData::bz::MapData::addMap: The map name already exists : K"},
-        {setupWith("<Map><Name>K</Name><Key><Note>36</Note></Key></Map>"), "bz::SetupDataParseXml::parseMap: Map, Unknown tag"},
-        {setupWith("<Map><Name>K</Name><Key><Part><VelStart>0</VelStart><VelEnd>1</VelEnd></Part></Key></Map>"),
-            r + "parseMap: Map, Part Name"},
-        {setupWith("<Map><Name>K</Name><Key><Part><Name>P</Name><VelEnd>1</VelEnd></Part></Key></Map>"),
-            r + "parseMap: Map, Vel Start"},
-        {setupWith("<Map><Name>K</Name><Key><Part><Name>P</Name><VelStart>0</VelStart></Part></Key></Map>"),
-            r + "parseMap: Map, Vel End"},
-        {setupWith("<Map><Name>K</Name><Key><Number>36</Number></Key><Key><Number>36</Number></Key></Map>"),
-            "MapData::bz::MapData::addKey: The key already exists : 36"},
+         "MapData::bz::MapData::addMap: The map name already exists : K"},
+        {setupWith("<Map><Name>K</Name><Key><Note>36</Note></Key></Map>"),
+         "bz::SetupDataParseXml::parseMap: Map, Unknown tag"},
+        {setupWith("<Map><Name>K</Name><Key><Part><VelStart>0</VelStart><VelEnd>1</VelEnd></Part></"
+                   "Key></Map>"),
+         r + "parseMap: Map, Part Name"},
+        {setupWith(
+             "<Map><Name>K</Name><Key><Part><Name>P</Name><VelEnd>1</VelEnd></Part></Key></Map>"),
+         r + "parseMap: Map, Vel Start"},
+        {setupWith("<Map><Name>K</Name><Key><Part><Name>P</Name><VelStart>0</VelStart></Part></"
+                   "Key></Map>"),
+         r + "parseMap: Map, Vel End"},
+        {setupWith("<Map><Name>K</Name><Key><Number>36</Number></Key><Key><Number>36</Number></"
+                   "Key></Map>"),
+         "MapData::bz::MapData::addKey: The key already exists : 36"},
         {setupWith("<Map><Name>K</Name><Key><Number>200</Number></Key></Map>"),
-            "MapData::bz::MapData::addKey: The key number is out of range : 200"},
+         "MapData::bz::MapData::addKey: The key number is out of range : 200"},
         {setupWith("<Map><Name>K</Name><Key><Number>-2147483648</Number></Key></Map>"),
-            "MapData::bz::MapData::addKey: The key number is out of range : -2147483648"},
-        {setupWith("<Map><Name>K</Name><Key><Number/></Key></Map>"), r + "parseMap: Map, Number has no text"},
-        {setupWith("<Map><Name>K</Name><Key><Number>5</Number>"
-                   "<Part><Name>Q</Name><VelStart>0</VelStart><VelEnd>1</VelEnd></Part></Key></Map>"),
-            "MapData::bz::MapData::addKeyPart: The part name does not exist : Q"},
+         "MapData::bz::MapData::addKey: The key number is out of range : -2147483648"},
+        {setupWith("<Map><Name>K</Name><Key><Number/></Key></Map>"),
+         r + "parseMap: Map, Number has no text"},
+        {setupWith(
+             "<Map><Name>K</Name><Key><Number>5</Number>"
+             "<Part><Name>Q</Name><VelStart>0</VelStart><VelEnd>1</VelEnd></Part></Key></Map>"),
+         "MapData::bz::MapData::addKeyPart: The part name does not exist : Q"},
         {setupWith("<Map><Name>K</Name><Key><Number>5</Number>"
                    "<Part><Name>P</Name><VelStart/><VelEnd>1</VelEnd></Part></Key></Map>"),
-            r + "parseMap: Map, Vel Start has no text"},
+         r + "parseMap: Map, Vel Start has no text"},
     };
     SetupFiles files;
     for (const Row& row : rows) {
@@ -260,8 +288,7 @@ TEST(SetupParse, MalformedFilesRaiseTheirMessage)
     }
 }
 
-TEST(SetupParse, MissingOrUnreadableFileFailsToLoad)
-{
+TEST(SetupParse, MissingOrUnreadableFileFailsToLoad) {
     SetupFiles files;
     for (const std::string& path : {files.folder() + "/absent.xml", files.folder()}) {
         bz::SetupData setup;
@@ -274,22 +301,32 @@ TEST(SetupParse, MissingOrUnreadableFileFailsToLoad)
     }
 }
 
-TEST(SetupParse, IntegersAreReadStrictly)
-{
+TEST(SetupParse, IntegersAreReadStrictly) {
     struct Row {
         const char* text;
         bool readable;
         std::uint32_t type;
     };
-    const Row rows[] = {{"+3", true, 3}, {"-0", true, 0}, {"3", true, 3}, {"-1", true, 4294967295u},
-        {"2147483647", true, 2147483647u}, {"-2147483648", true, 2147483648u}, {"2147483648", false, 0},
-        {"99999999999999999999999", false, 0}, {"3.0", false, 0}, {"3a", false, 0}, {"0x3", false, 0},
-        {"--3", false, 0}, {"+", false, 0}, {"3 3", false, 0}};
+    const Row rows[] = {{"+3", true, 3},
+                        {"-0", true, 0},
+                        {"3", true, 3},
+                        {"-1", true, 4294967295u},
+                        {"2147483647", true, 2147483647u},
+                        {"-2147483648", true, 2147483648u},
+                        {"2147483648", false, 0},
+                        {"99999999999999999999999", false, 0},
+                        {"3.0", false, 0},
+                        {"3a", false, 0},
+                        {"0x3", false, 0},
+                        {"--3", false, 0},
+                        {"+", false, 0},
+                        {"3 3", false, 0}};
     SetupFiles files;
     for (const Row& row : rows) {
         bz::SetupData setup;
-        const std::string file = setupWith(std::string("<Instrument><Name>J</Name><Showname>J</Showname><Type>") +
-            row.text + "</Type><Part>P</Part></Instrument>");
+        const std::string file =
+            setupWith(std::string("<Instrument><Name>J</Name><Showname>J</Showname><Type>") +
+                      row.text + "</Type><Part>P</Part></Instrument>");
         if (row.readable) {
             parseText(files, file, setup);
             EXPECT_EQ(setup.getKitData()->getInstruments().at("J")->type, row.type) << row.text;

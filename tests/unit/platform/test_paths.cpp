@@ -5,7 +5,9 @@
 using namespace bz::platform;
 
 TEST(Paths, JoinTurnsSeparatorsAndAvoidsDoubles) {
-    struct Case { std::string folder, relative, expected; };
+    struct Case {
+        std::string folder, relative, expected;
+    };
     const Case cases[] = {
         {"/opt/kdr", "data/SetupData.xml", "/opt/kdr/data/SetupData.xml"},
         {"/opt/kdr/", "/data/100.mid", "/opt/kdr/data/100.mid"},

@@ -18,12 +18,12 @@ using namespace bz::gui;
 namespace {
 
 int failures = 0;
-#define CHECK(cond)                                                                        \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #cond);  \
-            ++failures;                                                                    \
-        }                                                                                  \
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #cond);          \
+            ++failures;                                                                            \
+        }                                                                                          \
     } while (0)
 
 struct Listener : ControlListener {
@@ -91,8 +91,8 @@ int main() {
     auto frameA = std::make_unique<Frame>(Rect::fromSize(0, 0, 800, 600), background);
     auto frameB = std::make_unique<Frame>(Rect::fromSize(0, 0, 800, 600), background);
     auto link = Assets::loadBitmap("ButtonLink.png");
-    auto* switchA =
-        frameA->add(std::make_unique<OnOffButton>(Rect::fromSize(166, 361, 60, 60), &listener, 9, link));
+    auto* switchA = frameA->add(
+        std::make_unique<OnOffButton>(Rect::fromSize(166, 361, 60, 60), &listener, 9, link));
     frameA->open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(parentA)));
     frameB->open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(parentB)));
     pump(*frameA, frameB.get());
