@@ -7,8 +7,8 @@ CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz` (and in `make test`).
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps configure build test test-unit test-asan test-tsan fuzz demo bench host-check install clean \
-	windows test-windows
+.PHONY: all deps configure build check-format check-layers test test-unit test-asan test-tsan fuzz demo bench \
+	host-check install clean windows test-windows
 
 all: build
 
@@ -21,9 +21,23 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The whole suite: sanitizer builds and bounded fuzzing first, then the
-# release build's tests (their summary is the last thing printed).
-test: build
+# C++ sources that differ from .clang-format (scripts/check-format --fix
+# formats them).
+check-format: deps
+	@scripts/check-format
+
+# Includes (and, once built, library symbols) against the folders' layer
+# order (see docs/architecture.md).
+check-layers:
+	@scripts/check-layers $(wildcard $(BUILD_DIR))
+
+# The whole suite: the cheap source checks first, then sanitizer builds and
+# bounded fuzzing, then the release build's tests (their summary is the last
+# thing printed).
+test: check-format
+	@scripts/check-layers
+	@$(MAKE) --no-print-directory build
+	@scripts/check-layers $(BUILD_DIR)
 	@$(MAKE) --no-print-directory test-asan test-tsan fuzz
 	@$(MAKE) --no-print-directory test-unit
 

@@ -145,7 +145,7 @@ BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
 } // namespace
 
 #if defined(KDR_HAVE_TEST_SUPPORT)
-#include "enginehost/EngineHostFixture.h"
+#include "integration/enginehost/EngineHostFixture.h"
 
 #include <algorithm>
 #include <random>
@@ -247,9 +247,9 @@ void BM_Burst5000Notes(benchmark::State& state) {
         plugin.host.sendMidi(midi);
         plugin.process(kFrames);
     }
-    state.counters["block_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFrames / 44100.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["block_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / 44100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Burst5000Notes)->Unit(benchmark::kMillisecond);
 

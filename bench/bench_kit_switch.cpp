@@ -20,7 +20,8 @@ using bz::bench::BenchHost;
 using Clock = std::chrono::steady_clock;
 
 bool haveData() {
-    return std::filesystem::exists(std::filesystem::path(KDR_BUNDLE_DIR) / "data" / "SetupData.xml");
+    return std::filesystem::exists(std::filesystem::path(KDR_BUNDLE_DIR) / "data" /
+                                   "SetupData.xml");
 }
 
 // The two kits switched between: no sample in common.
@@ -96,6 +97,10 @@ void BM_KitMemory(benchmark::State& state) {
     }
     state.counters["MB"] = benchmark::Counter(static_cast<double>(memory) / 1e6);
 }
-BENCHMARK(BM_KitMemory)->ArgName("kit")->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitMemory)
+    ->ArgName("kit")
+    ->DenseRange(0, 11)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

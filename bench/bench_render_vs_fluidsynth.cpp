@@ -132,8 +132,8 @@ std::vector<Note> randomHits(double perSecond, double seconds) {
     const auto count = static_cast<std::size_t>(perSecond * seconds);
     for (std::size_t i = 0; i < count; ++i) {
         const double second = seconds * static_cast<double>(random()) / 4294967296.0;
-        notes.push_back({second * kTempo / 60.0, kit[random() % 10],
-                         static_cast<int>(1 + random() % 127)});
+        notes.push_back(
+            {second * kTempo / 60.0, kit[random() % 10], static_cast<int>(1 + random() % 127)});
     }
     return notes;
 }
@@ -269,9 +269,8 @@ void compare(benchmark::State& state, const char* name, const std::vector<Note>&
     state.counters["wall_ratio"] = median(wallRatio);
     std::printf("%s (%zu notes, %.0f s, %zu pairs): CPU ours %.3f s, fluidsynth %.3f s, "
                 "ratio %.3f; wall ours %.3f s, fluidsynth %.3f s, ratio %.3f\n",
-                name, notes.size(), length, ourCpu.size(), median(ourCpu),
-                median(fluidCpu), median(cpuRatio), median(ourWall), median(fluidWall),
-                median(wallRatio));
+                name, notes.size(), length, ourCpu.size(), median(ourCpu), median(fluidCpu),
+                median(cpuRatio), median(ourWall), median(fluidWall), median(wallRatio));
     fs::remove_all(work);
 #endif
 }

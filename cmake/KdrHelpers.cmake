@@ -8,6 +8,22 @@ function(kdr_glob_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# A static library `name` of the .cpp files below `folder` but the EXCLUDE
+# file names, linking the LINKS targets publicly. Includes name the folder:
+# "audio/AudioParam.h".
+function(kdr_folder_library name folder)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
+  kdr_glob_sources(sources ${folder})
+  kdr_platform_sources(sources)
+  foreach(file ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${file}$")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PUBLIC BOOST_BIND_GLOBAL_PLACEHOLDERS)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
 # Adds every sub-folder of `parent` that has a CMakeLists.txt.
 function(kdr_add_subdirs parent)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
@@ -20,28 +36,28 @@ function(kdr_add_subdirs parent)
 endfunction()
 
 # Test folders: tests/support/ becomes the helper library kdr_test_support;
-# every other tests/<area>/ with a CMakeLists.txt is added as it is, and one
-# without becomes the executable kdr_tests_<area> from its *.cpp files.
+# tests/unit/<folder>/ (the tests of src/<folder>) and tests/integration/<area>/
+# (the tests through the plug-in's interface) are each added as they are when
+# they bring a CMakeLists.txt, else become the executable kdr_tests_<name>
+# from their *.cpp files.
 function(kdr_add_test_dirs parent)
   set(support_dir ${CMAKE_SOURCE_DIR}/${parent}/support)
   file(GLOB support_sources CONFIGURE_DEPENDS ${support_dir}/*.cpp)
   if(support_sources)
     add_library(kdr_test_support STATIC ${support_sources})
     target_include_directories(kdr_test_support PUBLIC ${CMAKE_SOURCE_DIR}/${parent})
-    target_link_libraries(kdr_test_support PUBLIC kdr_core GTest::gtest)
+    target_link_libraries(kdr_test_support PUBLIC kdr_engine GTest::gtest)
     target_compile_definitions(kdr_test_support PRIVATE
-      KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
       KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
       KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}")
-    if(TARGET kdr_host)
-      target_link_libraries(kdr_test_support PUBLIC kdr_host)
-    endif()
+    target_link_libraries(kdr_test_support PUBLIC kdr_host)
   endif()
-  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/unit/*
+    ${CMAKE_SOURCE_DIR}/${parent}/integration/*)
   list(SORT children)
   foreach(child ${children})
     get_filename_component(area ${child} NAME)
-    if(NOT IS_DIRECTORY ${child} OR area STREQUAL "support" OR area STREQUAL "fixtures")
+    if(NOT IS_DIRECTORY ${child})
       continue()
     endif()
     if(EXISTS ${child}/CMakeLists.txt)
@@ -55,25 +71,20 @@ function(kdr_add_test_dirs parent)
   endforeach()
 endfunction()
 
-# A GoogleTest executable registered with CTest. Tests find their fixtures
-# through KDR_TEST_FIXTURES and the built plug-in through KDR_PLUGIN_PATH.
+# A GoogleTest executable registered with CTest. Tests find the built plug-in
+# through KDR_PLUGIN_PATH and its bundle through KDR_BUNDLE_DIR.
 function(kdr_add_test_executable name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE kdr_core GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE kdr_engine GTest::gtest GTest::gtest_main GTest::gmock)
   if(TARGET kdr_test_support)
     target_link_libraries(${name} PRIVATE kdr_test_support)
   endif()
-  if(TARGET kdr_host)
-    target_link_libraries(${name} PRIVATE kdr_host)
-  endif()
+  target_link_libraries(${name} PRIVATE kdr_host)
   target_compile_definitions(${name} PRIVATE
-    KDR_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     KDR_PLUGIN_PATH="${KDR_BUNDLE_DIR}/BrenzoDarvelaDrum.so"
     KDR_BUNDLE_DIR="${KDR_BUNDLE_DIR}"
     KDR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(TARGET BrenzoDarvelaDrum)
-    add_dependencies(${name} BrenzoDarvelaDrum)
-  endif()
+  add_dependencies(${name} BrenzoDarvelaDrum)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KDR_NO_DIALOGS=1")
 endfunction()

@@ -18,8 +18,8 @@ class SamplePair {
   public:
     SamplePair() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                              "/kdr-fuzz-wav-XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kdr-fuzz-wav-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
         folder_ = pattern;

@@ -37,9 +37,9 @@ class AudioData {
     int32_t getParamCount() const { return paramCount; } // any thread
 
     // Safe shorthands on the current preset's parameter `index`.
-    float getValue(int32_t index) const;         // any thread; 0 when unknown
-    int32_t getInt(int32_t index) const;         // any thread; 0 when unknown
-    float getFloat(int32_t index) const;         // any thread; 0 when unknown
+    float getValue(int32_t index) const; // any thread; 0 when unknown
+    int32_t getInt(int32_t index) const; // any thread; 0 when unknown
+    float getFloat(int32_t index) const; // any thread; 0 when unknown
     // Any thread; ignored when unknown. The value is held to 0..1 and NaN
     // stands for the parameter's default: whatever the host sends, the
     // engine reads only values inside the range.

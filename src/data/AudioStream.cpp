@@ -57,7 +57,8 @@ void measureTailPeaks(const unsigned char* planar, std::uint64_t frames,
         for (const unsigned char* plane : planes) {
             const unsigned char* p = plane + 3 * i;
             const std::int32_t v =
-                static_cast<std::int32_t>(static_cast<signed char>(p[2])) * 65536 + p[1] * 256 + p[0];
+                static_cast<std::int32_t>(static_cast<signed char>(p[2])) * 65536 + p[1] * 256 +
+                p[0];
             peak = std::max(peak, v < 0 ? -v : v);
         }
         if (i % AudioStream::kTailChunkFrames == 0)
@@ -120,8 +121,8 @@ void AudioStreamWav::loadPair() {
     // length would come out as noise.
     if (rightFile.dataBytes() != leftFile.dataBytes()) {
         rightFile.close();
-        throw std::runtime_error(WavFileReader::corruptError(
-            rightPath, "its length differs from the left file's"));
+        throw std::runtime_error(
+            WavFileReader::corruptError(rightPath, "its length differs from the left file's"));
     }
     readPlane(leftFile, leftPath, left, fileFrames);
     readPlane(rightFile, rightPath, right, fileFrames);

@@ -134,8 +134,9 @@ void WavFileReader::readHeader() {
                                      ", " + std::to_string(bitsPerSample_) + " bits"));
     // A file cut short would play its tail unscrambled wrongly: noise.
     if (dataSize_ > fileSize_ - offset)
-        fail(corruptError(path_, "its sample data ends after " + std::to_string(fileSize_ - offset) +
-                                     " of " + std::to_string(dataSize_) + " bytes"));
+        fail(corruptError(path_, "its sample data ends after " +
+                                     std::to_string(fileSize_ - offset) + " of " +
+                                     std::to_string(dataSize_) + " bytes"));
     if (dataSize_ / wav::kBlockAlign > std::uint64_t(sampleRate_) * wav::kMaxSeconds)
         fail(corruptError(path_, "longer than " + std::to_string(wav::kMaxSeconds) + " s at " +
                                      std::to_string(sampleRate_) + " Hz"));

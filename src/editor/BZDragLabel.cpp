@@ -7,8 +7,8 @@
 #include "gui/DrawContext.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 using namespace bz::gui;
 
@@ -17,7 +17,7 @@ constexpr int kPatterns = 24;
 }
 
 BZDragLabel::BZDragLabel(const Rect& rect, const BitmapPtr& picture, int isFill)
-    : TextLabel(rect, std::string(), picture), isFill(isFill), dataFolder(editorDataFolder) {}
+    : TextLabel(rect, std::string(), picture), isFill(isFill) {}
 
 std::string BZDragLabel::patternPath(const std::string& folder, const std::string& fileNumber,
                                      int pattern, bool isFill) {

@@ -5,7 +5,7 @@
 #include "gui/KickButton.h"
 
 class BZKickButton : public bz::gui::KickButton {
-public:
+  public:
     using KickButton::KickButton;
 
     bz::gui::MouseResult onMouseDown(bz::gui::Point where, bz::gui::Buttons buttons) override;

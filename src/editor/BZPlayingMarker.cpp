@@ -10,8 +10,8 @@ namespace {
 const Color kPlayingColor{0x7C, 0xE0, 0x8A};
 }
 
-BZPlayingMarker::BZPlayingMarker(const Rect& list, int trackOffset, double rowHeight,
-                                 int rowLeft, int rowRight)
+BZPlayingMarker::BZPlayingMarker(const Rect& list, int trackOffset, double rowHeight, int rowLeft,
+                                 int rowRight)
     : View(list), trackOffset(trackOffset), rowHeight(rowHeight), rowLeft(rowLeft),
       rowRight(rowRight) {
     setMouseEnabled(false);

@@ -8,7 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 class CMemorySizeLabel : public bz::gui::TextLabel {
-public:
+  public:
     static constexpr bz::gui::Color kNormalColor{0x66, 0xFF, 0xF6};
     static constexpr bz::gui::Color kBlinkColor{0xFF, 0x00, 0x00};
 
@@ -21,7 +21,7 @@ public:
     // One tick: compares the text with the previous tick's. GUI thread.
     void onTimer();
 
-private:
+  private:
     boost::shared_ptr<bz::gui::Timer> timer;
     std::string previousText;
     bool blink = true;

@@ -6,7 +6,7 @@
 #include "gui/VerticalSwitch.h"
 
 class CVerticalSwitchEx : public bz::gui::VerticalSwitch {
-public:
+  public:
     CVerticalSwitchEx(const bz::gui::Rect& rect, bz::gui::ControlListener* listener, int tag,
                       int frames, int frameHeight, const bz::gui::BitmapPtr& bitmap);
 
@@ -20,7 +20,7 @@ public:
     bz::gui::MouseResult onMouseDown(bz::gui::Point where, bz::gui::Buttons buttons) override;
     bz::gui::MouseResult onMouseMoved(bz::gui::Point where, bz::gui::Buttons buttons) override;
 
-private:
+  private:
     int trackHeight;
     int trackOffset = 0;
     int positions;

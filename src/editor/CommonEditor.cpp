@@ -1,42 +1,39 @@
 #include "editor/CommonEditor.h"
 
 #include "audio/PluginAudioData.h"
-#include "data/DataLoad.h"
 #include "editor/BZDragLabel.h"
 #include "editor/BZPlayingMarker.h"
 #include "editor/CMemorySizeLabel.h"
 #include "editor/EditorCatalogue.h"
+#include "editor/EditorHost.h"
 #include "editor/EditorPictures.h"
 #include "editor/ReportTexts.h"
-#include "engine/KitLoadProgress.h"
-#include "engine/PatternPlayer.h"
-#include "engine/PluginProcess.h"
 #include "gui/AnimKnob.h"
 #include "gui/Frame.h"
-#include "kit/SetupDataLocal.h"
 #include "gui/OptionMenu.h"
 #include "gui/TextLabel.h"
 #include "gui/Timer.h"
 #include "gui/VuMeter.h"
-#include "shell/VstEffect.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
+using namespace bz::audio;
 using namespace bz::gui;
+using namespace biz::brenzo::util;
 
 namespace {
 
 // Index of the first mixer parameter and the first mixer tag; a mixer row has
 // seven of each (play, mute, solo, velocity, reverb, volume, output pair).
-constexpr int kMixerFirstParam = 20;
+constexpr int kMixerFirstParam = kFirstInstrumentParam;
 constexpr int kMixerFirstTag = 21;
-constexpr int kMixerColumns = 7;
-constexpr int kMixerRows = 8;
-constexpr int kOutColumn = 6;
+constexpr int kMixerColumns = kInstrumentParamCount;
+constexpr int kMixerRows = kInstrumentCount;
+constexpr int kOutColumn = kOffsetOut;
 constexpr float kOutSteps = 7.0f;
 constexpr float kSwitchOn = 0.9f;
 constexpr int kHostIdlePeriodMs = 100;
@@ -45,39 +42,41 @@ constexpr int kKitFollowRestMs = 250;
 
 // Tag -> parameter for the tags outside the mixer.
 constexpr int kTagParam[] = {
-    -1, // 0: none
-    4,  // 1 "Volume"
-    5,  // 2 "Internal Bpm On/Off"
-    6,  // 3 "Internal Bpm"
-    7,  // 4 "Play/Stop"
-    8,  // 5 "Snare Side Stick"
-    9,  // 6 "Accent"
-    2,  // 7 "Variations"
-    3,  // 8 "Fills"
-    16, // 9 "Link" of variation and fill
-    10, // 10 "Fill"
-    11, // 11 "Humanize Percent"
-    15, // 12 "Reverb"
-    12, // 13 "Limiter"
-    13, // 14 "Limiter On/Off"
-    14, // 15 "Make Up"
-    0,  // 16 "Rhythm"
-    19, // 17 "Natural / Processed"
-    1,  // 18 "Instrument Setup"
-    17, // 19 "Link" of rhythm and kit
-    -1, // 20 about picture
+    -1,                // 0: none
+    kMasterVolume,     // 1 "Volume"
+    kInternalBpm,      // 2 "Internal Bpm On/Off"
+    kBpm,              // 3 "Internal Bpm"
+    kPlay,             // 4 "Play/Stop"
+    kSnareSideStick,   // 5 "Snare Side Stick"
+    kAccent,           // 6 "Accent"
+    kSubRhythm,        // 7 "Variations"
+    kSubAttack,        // 8 "Fills"
+    kLinkVarFill,      // 9 "Link" of variation and fill
+    kFill,             // 10 "Fill"
+    kHumanize,         // 11 "Humanize Percent"
+    kReverb,           // 12 "Reverb"
+    kLimiter,          // 13 "Limiter"
+    kLimiterOnOff,     // 14 "Limiter On/Off"
+    kMakeUp,           // 15 "Make Up"
+    kRhythm,           // 16 "Rhythm"
+    kNaturalProcessed, // 17 "Natural / Processed"
+    kInstrument,       // 18 "Instrument Setup"
+    kLinkRhythmInst,   // 19 "Link" of rhythm and kit
+    -1,                // 20 about picture
 };
-constexpr int kMappingTag = 77;
-constexpr int kMappingParam = 76;
+// Tags of the controls the editor treats apart.
+constexpr int kVariationsTag = 7;
+constexpr int kFillsTag = 8;
+constexpr int kLinkVarFillTag = 9;
+constexpr int kFillTag = 10;
+constexpr int kRhythmTag = 16;
+constexpr int kLinkRhythmKitTag = 19;
+// The kit parameter's last step: a rhythm's group picks its kit at group / kKitSteps.
+constexpr double kKitSteps = 5.0;
 
 } // namespace
 
-CommonEditor::CommonEditor(VstEffect* effect)
-    : AEffEditor(effect), vstEffect(effect) {
-    if (effect == nullptr)
-        throw std::invalid_argument("CommonEditor needs its effect");
-    audioData = effect->getEngine()->getAudioData();
-}
+CommonEditor::CommonEditor(EditorHost& host) : host(host) {}
 
 CommonEditor::~CommonEditor() {
     close();
@@ -92,13 +91,12 @@ int CommonEditor::chooseScale() const {
     return desktop;
 }
 
-bool CommonEditor::getRect(ERect** rect) {
+bool CommonEditor::getRect(Rect** rect) {
     if (rect == nullptr)
         return false;
     if (!frame)
         scale = chooseScale();
-    windowRect = ERect{0, 0, static_cast<std::int16_t>(kHeight * scale),
-                       static_cast<std::int16_t>(kWidth * scale)};
+    windowRect = Rect::fromSize(0, 0, kWidth * scale, kHeight * scale);
     *rect = &windowRect;
     return true;
 }
@@ -109,13 +107,12 @@ int CommonEditor::parameterOfTag(int tag) {
     if (tag >= kMixerFirstTag && tag < kMixerFirstTag + kMixerRows * kMixerColumns)
         return tag - kMixerFirstTag + kMixerFirstParam;
     if (tag == kMappingTag)
-        return kMappingParam;
+        return kMapping;
     return -1;
 }
 
 bool CommonEditor::open(void* ptr) {
     close();
-    AEffEditor::open(ptr);
     scale = chooseScale();
     try {
         openOffScreen();
@@ -145,7 +142,7 @@ void CommonEditor::openOffScreen() {
         for (auto& flag : pendingFlag)
             flag.store(false, std::memory_order_relaxed);
         for (int index = 0; index < kParamCount; ++index)
-            applyParameter(index, audioData->getValue(index));
+            applyParameter(index, host.parameters().getValue(index));
         tempoLabel->setText(tempoString);
         memoryLabel->setText(memoryString);
     }
@@ -153,10 +150,8 @@ void CommonEditor::openOffScreen() {
 }
 
 void CommonEditor::close() {
-    if (!frame) {
-        AEffEditor::close();
+    if (!frame)
         return;
-    }
     connectReports(false);
     // A gesture in progress ends with the window: the host sees every edit
     // it was told of end, and a held button lets go.
@@ -178,7 +173,6 @@ void CommonEditor::close() {
             marker = nullptr;
         frame.reset();
     }
-    AEffEditor::close();
 }
 
 bool CommonEditor::isOpen() {
@@ -187,24 +181,17 @@ bool CommonEditor::isOpen() {
 
 void CommonEditor::connectReports(bool connect) {
     reportsOn.store(connect, std::memory_order_release);
-    // Both setListener calls wait for a report in progress, so no report
-    // reaches this editor after close.
-    auto engine = vstEffect->getEngine();
-    if (!engine)
-        return;
-    engine->setListener(connect ? this : nullptr);
-    if (auto loader = engine->getLoader()) {
-        auto& setup = loader->getSetupData();
-        setup.setListener(connect ? this : nullptr);
-        // The memory label starts from what is loaded now, not from the next change.
-        if (connect)
-            onEvent(2, 0, static_cast<int>(std::min<std::uint64_t>(setup.getMemoryTotal(), INT32_MAX)));
-    }
+    // Waits for a report in progress, so no report reaches this editor after
+    // close.
+    host.subscribe(connect ? this : nullptr);
+    // The memory label starts from what is loaded now, not from the next change.
+    if (connect)
+        onEvent(kEventMemory, 0,
+                static_cast<int>(std::min<std::uint64_t>(host.memoryInUse(), INT32_MAX)));
 }
 
 bool CommonEditor::engineRunning() const {
-    auto engine = vstEffect->getEngine();
-    return engine && engine->wasRunning();
+    return host.running();
 }
 
 void CommonEditor::idle() {
@@ -220,7 +207,7 @@ void CommonEditor::idle() {
     TimeMs now = nowMs();
     if (frame && now - lastHostIdle >= static_cast<TimeMs>(kHostIdlePeriodMs)) {
         lastHostIdle = now;
-        vstEffect->masterIdle();
+        host.hostIdle();
     }
     inIdle = false;
 }
@@ -242,11 +229,13 @@ void CommonEditor::applyPending() {
 }
 
 float CommonEditor::plainValue(int index) const {
-    return index == 4 ? audioData->getFloat(index) : static_cast<float>(audioData->getInt(index));
+    PluginAudioData& parameters = host.parameters();
+    return index == kMasterVolume ? parameters.getFloat(index)
+                                  : static_cast<float>(parameters.getInt(index));
 }
 
 int CommonEditor::intValue(int index) const {
-    return audioData->getInt(index);
+    return host.parameters().getInt(index);
 }
 
 float CommonEditor::switchValue(int tag) const {
@@ -260,8 +249,8 @@ Control* CommonEditor::controlByTag(int tag) const {
 
 void CommonEditor::applyParameter(int index, float value) {
     Control* control = byParam[index];
-    if (index == 0) {
-        int rhythm = intValue(0);
+    if (index == kRhythm) {
+        int rhythm = intValue(kRhythm);
         const bz::RhythmInfo& info = editorRhythm(rhythm);
         tempoRangeLabel->setText(info.tempoRange);
         timeSignatureLabel->setText(info.timeSignature);
@@ -270,10 +259,10 @@ void CommonEditor::applyParameter(int index, float value) {
         control->setValue(value);
         return;
     }
-    if (index == 2)
-        variationDrag->setPattern(intValue(2));
-    if (index == 3)
-        fillDrag->setPattern(intValue(3));
+    if (index == kSubRhythm)
+        variationDrag->setPattern(intValue(kSubRhythm));
+    if (index == kSubAttack)
+        fillDrag->setPattern(intValue(kSubAttack));
     if (ParamDisplay* display = numberDisplays[index])
         display->setValue(plainValue(index));
     if (control == nullptr)
@@ -286,24 +275,23 @@ void CommonEditor::applyParameter(int index, float value) {
 }
 
 void CommonEditor::refreshStatus() {
-    auto engine = vstEffect->getEngine();
-    if (!engine || !frame)
+    if (!frame)
         return;
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    const bz::audio::PatternPlayer& player = engine->getPatternPlayer();
-    const bool running = engine->wasRunning();
+    const EditorStatus status = host.status();
+    const bool running = host.running();
 
     // The tempo that plays, and where it comes from.
-    if (intValue(5) != 0)
-        tempoLabel->setText(tempoText(plainValue(6)) + " INT");
+    if (intValue(kInternalBpm) != 0)
+        tempoLabel->setText(tempoText(plainValue(kBpm)) + " INT");
     else
         tempoLabel->setText(tempoString + " HOST");
 
     // The time signature; while playing with the bar and beat.
-    std::string signature = editorRhythm(intValue(0)).timeSignature;
-    const double position = player.getBeatPosition();
+    std::string signature = editorRhythm(intValue(kRhythm)).timeSignature;
+    const double position = status.beatPosition;
     if (running && position >= 0.0) {
-        double bar = player.getBarBeats();
+        double bar = status.barBeats;
         if (!(bar > 0.0))
             bar = 4.0;
         const double bars = std::floor(position / bar);
@@ -314,17 +302,15 @@ void CommonEditor::refreshStatus() {
     timeSignatureLabel->setText(signature);
 
     // What plays, framed, apart from the lit choice waiting for the bar end.
-    bz::audio::PatternPlayer::Playing playing;
-    const bool known = running && player.getPlaying(playing);
-    playingMarkers[0]->setPlaying(known ? playing.rhythm : -1);
-    playingMarkers[1]->setPlaying(known && !playing.fill ? playing.pattern : -1);
-    playingMarkers[2]->setPlaying(known && playing.fill ? playing.pattern : -1);
+    const bool known = running && status.playingKnown;
+    playingMarkers[0]->setPlaying(known ? status.rhythm : -1);
+    playingMarkers[1]->setPlaying(known && !status.fill ? status.pattern : -1);
+    playingMarkers[2]->setPlaying(known && status.fill ? status.pattern : -1);
 
     // While a kit loads: its keys done and the memory so far.
-    const bz::KitLoadProgress progress = engine->getKitLoadProgress();
-    if (progress.loading)
-        memoryLabel->setText(loadingText(progress.keysDone, bz::KitLoadProgress::kKeySlots,
-                                         static_cast<std::int64_t>(progress.memoryBytes)));
+    if (status.loading)
+        memoryLabel->setText(loadingText(status.keysDone, status.keySlots,
+                                         static_cast<std::int64_t>(status.loadingBytes)));
     else
         memoryLabel->setText(memoryString);
 }
@@ -334,8 +320,9 @@ void CommonEditor::showValueInTooltip(int index) {
     auto* knob = dynamic_cast<AnimKnob*>(byParam[index]);
     if (knob == nullptr)
         return;
-    const std::string label = audioData->getLabel(index);
-    std::string value = audioData->getDisplay(index);
+    PluginAudioData& parameters = host.parameters();
+    const std::string label = parameters.getLabel(index);
+    std::string value = parameters.getDisplay(index);
     if (label == "Percent") {
         value += " %";
     } else if (label == "Bpm") {
@@ -343,14 +330,14 @@ void CommonEditor::showValueInTooltip(int index) {
     } else if (label == "db") {
         // Volumes are linear gains: shown as the level they give.
         char text[32];
-        float gain = audioData->getValue(index);
+        float gain = parameters.getValue(index);
         if (gain > 0.0f)
             std::snprintf(text, sizeof text, "%.1f dB", 20.0 * std::log10(gain));
         else
             std::snprintf(text, sizeof text, "-inf dB");
         value = text;
     }
-    knob->setTooltip(audioData->getName(index) + ": " + value);
+    knob->setTooltip(parameters.getName(index) + ": " + value);
 }
 
 void CommonEditor::applyReports() {
@@ -368,18 +355,18 @@ void CommonEditor::applyReports() {
     // The fill has ended: the button goes out, and the host learns that it
     // is up, so that the next press is a new one.
     if (fillEnded.exchange(false, std::memory_order_acquire)) {
-        byTag[10]->setValue(0.0f);
-        automate(10, 0.0f);
+        byTag[kFillTag]->setValue(0.0f);
+        automate(kFill, 0.0f);
     }
 }
 
 void CommonEditor::onEvent(int type, int index, double value) {
     if (!reportsOn.load(std::memory_order_acquire))
         return;
-    if (type == 1 && (index == 0 || index == 1)) {
+    if (type == kEventMeter && (index == 0 || index == 1)) {
         meterLevel[index].store(static_cast<float>(value), std::memory_order_relaxed);
         meterNews.store(true, std::memory_order_release);
-    } else if (type == 3) {
+    } else if (type == kEventTempo) {
         tempoValue.store(value, std::memory_order_relaxed);
         tempoNews.store(true, std::memory_order_release);
     }
@@ -388,64 +375,65 @@ void CommonEditor::onEvent(int type, int index, double value) {
 void CommonEditor::onEvent(int type, int index, int value) {
     if (!reportsOn.load(std::memory_order_acquire))
         return;
-    if (type == 0 && index == 0 && value == 0) {
+    if (type == kEventFillEnded && index == 0 && value == 0) {
         fillEnded.store(true, std::memory_order_release);
-    } else if (type == 2 && index == 0) {
+    } else if (type == kEventMemory && index == 0) {
         memoryBytes.store(value, std::memory_order_relaxed);
         memoryNews.store(true, std::memory_order_release);
     }
 }
 
 void CommonEditor::automate(int index, float value) {
-    vstEffect->setParameterAutomated(index, value);
+    host.automate(index, value);
 }
 
 void CommonEditor::automateLinked(int index, float value) {
     // A value that follows another is an edit of its own for the host.
-    vstEffect->beginEdit(index);
+    host.beginEdit(index);
     automate(index, value);
-    vstEffect->endEdit(index);
+    host.endEdit(index);
 }
 
 void CommonEditor::valueChanged(Control* control) {
     const int tag = control->tag();
     const float value = control->value();
     switch (tag) {
-    case 7: // variations: with the link on, the fill follows first
-        if (switchValue(9) > kSwitchOn)
-            automateLinked(3, value);
-        automate(2, value);
+    case kVariationsTag: // with the link on, the fill follows first
+        if (switchValue(kLinkVarFillTag) > kSwitchOn)
+            automateLinked(kSubAttack, value);
+        automate(kSubRhythm, value);
         return;
-    case 8: // fills: with the link on, the variation follows first
-        if (switchValue(9) > kSwitchOn)
-            automateLinked(2, value);
-        automate(3, value);
+    case kFillsTag: // with the link on, the variation follows first
+        if (switchValue(kLinkVarFillTag) > kSwitchOn)
+            automateLinked(kSubRhythm, value);
+        automate(kSubAttack, value);
         return;
-    case 9: // turning the link on brings the fill to the variation
+    case kLinkVarFillTag: // turning the link on brings the fill to the variation
         if (value > kSwitchOn)
-            automateLinked(3, switchValue(7));
-        automate(16, value);
+            automateLinked(kSubAttack, switchValue(kVariationsTag));
+        automate(kLinkVarFill, value);
         return;
-    case 10: // a fill only while the rhythm runs
+    case kFillTag: // a fill only while the rhythm runs
         if (engineRunning()) {
-            automate(10, value);
+            automate(kFill, value);
         } else {
             std::lock_guard<std::recursive_mutex> lock(mutex);
             control->setValue(0.0f);
             control->invalid();
         }
         return;
-    case 16: // with the link on, the kit follows once the rhythm rests
-        automate(0, value);
-        if (switchValue(19) > kSwitchOn) {
+    case kRhythmTag: // with the link on, the kit follows once the rhythm rests
+        automate(kRhythm, value);
+        if (switchValue(kLinkRhythmKitTag) > kSwitchOn) {
             kitFollowPending = true;
             kitFollowAt = nowMs() + kKitFollowRestMs;
         }
         return;
-    case 19: // turning the link on brings the kit to the rhythm's
-        automate(17, value);
+    case kLinkRhythmKitTag: // turning the link on brings the kit to the rhythm's
+        automate(kLinkRhythmInst, value);
         if (value > kSwitchOn)
-            automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
+            automateLinked(kInstrument,
+                           static_cast<float>(editorRhythm(intValue(kRhythm)).group / kKitSteps));
         return;
     default:
         break;
@@ -464,24 +452,25 @@ void CommonEditor::valueChanged(Control* control) {
 void CommonEditor::followRhythmWithKit() {
     // Only once the user has let go of the rhythm list and it has rested, so
     // that a run of wheel notches or a drag asks for one kit, not one per step.
-    Control* rhythm = byTag[16];
+    Control* rhythm = byTag[kRhythmTag];
     if (!kitFollowPending || nowMs() < kitFollowAt || (rhythm && rhythm->isEditing()))
         return;
     kitFollowPending = false;
-    if (switchValue(19) > kSwitchOn)
-        automateLinked(1, static_cast<float>(editorRhythm(intValue(0)).group / 5.0));
+    if (switchValue(kLinkRhythmKitTag) > kSwitchOn)
+        automateLinked(kInstrument,
+                       static_cast<float>(editorRhythm(intValue(kRhythm)).group / kKitSteps));
 }
 
 void CommonEditor::controlBeginEdit(Control* control) {
     int index = parameterOfTag(control->tag());
     if (index >= 0)
-        vstEffect->beginEdit(index);
+        host.beginEdit(index);
 }
 
 void CommonEditor::controlEndEdit(Control* control) {
     int index = parameterOfTag(control->tag());
     if (index >= 0)
-        vstEffect->endEdit(index);
+        host.endEdit(index);
 }
 
 std::string CommonEditor::getTempoText() const {

@@ -12,9 +12,10 @@
 // store the news in atomics, and the next idle applies it to the controls
 // under the editor's mutex and draws. So the audio thread never waits for
 // the GUI, and nothing reaches a control after close.
-#include "kit/BZEventListener.h"
+#include "audio/ParamIndex.h"
+#include "events/BZEventListener.h"
 #include "gui/ControlListener.h"
-#include "shell/AEffEditor.h"
+#include "gui/Geometry.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -40,53 +41,57 @@ using BitmapPtr = boost::shared_ptr<Bitmap>;
 class BZDragLabel;
 class BZPlayingMarker;
 class CMemorySizeLabel;
+class EditorHost;
 struct EditorPictures;
-class PluginAudioData;
-class VstEffect;
 
-class CommonEditor : public AEffEditor,
-                     public bz::gui::ControlListener,
-                     public biz::brenzo::util::BZEventListener {
+class CommonEditor : public bz::gui::ControlListener, public biz::brenzo::util::BZEventListener {
   public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
-    static constexpr int kParamCount = 77;
+    static constexpr int kParamCount = bz::audio::kParamCount;
+    // The control tags: 0..20 outside the mixer, the mixer's from 21 on and
+    // the key map's menu last.
+    static constexpr int kMappingTag = 77;
+    static constexpr int kTagCount = kMappingTag + 1;
 
-    // Registers with `effect` (which then reports an editor to the host). The
-    // pictures are decoded when a window first opens.
-    explicit CommonEditor(VstEffect* effect);
+    // Works for `host`, which outlives it. The pictures are decoded when a
+    // window first opens.
+    explicit CommonEditor(EditorHost& host);
     ~CommonEditor() override;
+    CommonEditor(const CommonEditor&) = delete;
+    CommonEditor& operator=(const CommonEditor&) = delete;
 
     // GUI thread. The window is 800 x 600 units of 1 or 2 pixels (see
-    // setHostScale and bz::gui::desktopScale).
-    bool getRect(ERect** rect) override;
+    // setHostScale and bz::gui::desktopScale); *rect points at its size,
+    // valid while the editor lives.
+    bool getRect(bz::gui::Rect** rect);
     // The scale factor a host gives for its window (1.0, 2.0; 0: none, the
     // desktop's setting decides). Takes effect at the next opening. GUI thread.
     void setHostScale(float factor) { hostScale = factor; }
     int getScale() const { return scale; }
     // Builds the controls in a child window of the host's window `ptr`.
-    bool open(void* ptr) override;
+    bool open(void* ptr);
     // Builds the controls without a window: for drawing off screen (tests,
     // pictures of the editor). close() ends it as it ends a window. Throws
     // std::runtime_error when a picture is missing.
     void openOffScreen();
-    void close() override;
-    bool isOpen() override;
+    void close();
+    bool isOpen();
     // Applies what setParameter and the reports stored, runs the controls'
     // timers and draws what changed.
-    void idle() override;
+    void idle();
 
     // The control that shows parameter `index` follows on the next idle.
     // Any thread.
-    void setParameter(std::int32_t index, float value) override;
+    void setParameter(std::int32_t index, float value);
 
     // The toolkit's calls while the user works a control. GUI thread.
     void valueChanged(bz::gui::Control* control) override;
     void controlBeginEdit(bz::gui::Control* control) override;
     void controlEndEdit(bz::gui::Control* control) override;
 
-    // Reports of the engine (levels: type 1, index 0/1; tempo: type 3; fill
-    // end: type 0 int) and of the loader (memory in bytes: type 2 int).
+    // Reports of the engine (levels, tempo, fill end) and of the loader
+    // (memory in bytes); see biz::brenzo::util::EventType.
     // Any thread; nothing waits.
     void onEvent(int type, int index, double value) override;
     void onEvent(int type, int index, int value) override;
@@ -124,8 +129,7 @@ class CommonEditor : public AEffEditor,
     float plainValue(int index) const;
     int intValue(int index) const;
 
-    VstEffect* vstEffect;
-    boost::shared_ptr<PluginAudioData> audioData;
+    EditorHost& host;
     mutable std::recursive_mutex mutex;
     std::unique_ptr<bz::gui::Frame> frame;
 
@@ -133,7 +137,7 @@ class CommonEditor : public AEffEditor,
     boost::shared_ptr<const EditorPictures> pictures;
 
     // Controls while open (owned by the frame).
-    std::array<bz::gui::Control*, 78> byTag{};
+    std::array<bz::gui::Control*, kTagCount> byTag{};
     std::array<bz::gui::Control*, kParamCount> byParam{};
     std::array<bz::gui::ParamDisplay*, kParamCount> numberDisplays{};
     BZDragLabel* variationDrag = nullptr;
@@ -166,7 +170,7 @@ class CommonEditor : public AEffEditor,
     float hostScale = 0.0f;
     mutable int desktop = 0; // the desktop's scale once asked
     int scale = 1;
-    ERect windowRect{0, 0, kHeight, kWidth};
+    bz::gui::Rect windowRect = bz::gui::Rect::fromSize(0, 0, kWidth, kHeight);
     // A linked kit change waiting for the rhythm list to rest.
     bool kitFollowPending = false;
     std::uint64_t kitFollowAt = 0;

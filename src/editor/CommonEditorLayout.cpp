@@ -6,6 +6,7 @@
 #include "editor/CMemorySizeLabel.h"
 #include "editor/CVerticalSwitchEx.h"
 #include "editor/CommonEditor.h"
+#include "editor/EditorHost.h"
 #include "editor/EditorPictures.h"
 #include "gui/AnimKnob.h"
 #include "gui/Frame.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 
+using namespace bz::audio;
 using namespace bz::gui;
 
 namespace {
@@ -122,10 +124,10 @@ void CommonEditor::buildControls() {
 
     // Master section and transport.
     knob(1, 699, 33, true, "Volume");
-    number(4, 661, 39, 0, 100, false);
+    number(kMasterVolume, 661, 39, 0, 100, false);
     onOff(2, 650, 222, p.onOff, "Internal Bpm On/Off");
     knob(3, 699, 187, true, "Internal Bpm");
-    number(6, 661, 195, 20, 320, true);
+    number(kBpm, 661, 195, 20, 320, true);
     onOff(4, 659, 64, p.playStop, "Play/Stop");
     onOff(5, 663, 280, p.sideStick, "Snare Side Stick");
     kick(6, 663, 316, p.accent, "Accent");
@@ -136,21 +138,23 @@ void CommonEditor::buildControls() {
     variationDrag =
         f.add(std::make_unique<BZDragLabel>(at(125, 31, p.variations), p.variations, 0));
     fillDrag = f.add(std::make_unique<BZDragLabel>(at(206, 31, p.fills), p.fills, 1));
+    for (BZDragLabel* drag : {variationDrag, fillDrag})
+        drag->setDataFolder([this] { return host.dataFolder(); });
     // What plays, framed over the lists (they take no clicks).
-    playingMarkers[1] = f.add(
-        std::make_unique<BZPlayingMarker>(at(133, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
-    playingMarkers[2] = f.add(
-        std::make_unique<BZPlayingMarker>(at(213, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    playingMarkers[1] =
+        f.add(std::make_unique<BZPlayingMarker>(at(133, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
+    playingMarkers[2] =
+        f.add(std::make_unique<BZPlayingMarker>(at(213, 55, p.varFill, 24), 10, 296.0 / 24, 4, 46));
     onOff(9, 166, 361, p.link, "Fill follows variation");
     onOff(10, 663, 352, p.fill, "Fill");
 
     // Humanize, reverb, limiter.
     knob(11, 318, 509, true, "Humanize Percent");
-    number(11, 347, 501, 0, 100, true);
+    number(kHumanize, 347, 501, 0, 100, true);
     knob(12, 514, 509, true, "Reverb");
-    number(15, 543, 501, 0, 100, true);
+    number(kReverb, 543, 501, 0, 100, true);
     knob(13, 416, 509, true, "Limiter");
-    number(12, 446, 501, 0, 100, true);
+    number(kLimiter, 446, 501, 0, 100, true);
     onOff(14, 435, 482, p.limiter, "Limiter On/Off");
     knob(15, 494, 515, false, "Make Up");
 
@@ -166,8 +170,8 @@ void CommonEditor::buildControls() {
 
     // Rhythm and kit.
     track(16, 5, 44, p.rhythm, 36, 526, 18, "Rhythm");
-    playingMarkers[0] = f.add(
-        std::make_unique<BZPlayingMarker>(at(5, 44, p.rhythm, 36), 18, 526.0 / 36, 3, 101));
+    playingMarkers[0] =
+        f.add(std::make_unique<BZPlayingMarker>(at(5, 44, p.rhythm, 36), 18, 526.0 / 36, 3, 101));
     onOff(17, 113, 447, p.naturalProcessed, "Natural / Processed");
     track(18, 159, 434, p.kit, 6, 150, 14, "Instrument Setup");
     onOff(19, 99, 543, p.link, "Kit follows rhythm");
@@ -203,12 +207,12 @@ void CommonEditor::buildControls() {
 
     // Key map.
     auto* mapping =
-        f.add(std::make_unique<OptionMenu>(at(663, 410, p.mapping), this, 77, p.mapping));
+        f.add(std::make_unique<OptionMenu>(at(663, 410, p.mapping), this, kMappingTag, p.mapping));
     mapping->addEntry("Standard");
     mapping->addEntry("V-Drums");
     mapping->setFont(kMappingFont);
     mapping->setFontColor(kMenuTextColor);
-    bind(mapping, 77, "Midi Mapping");
+    bind(mapping, kMappingTag, "Midi Mapping");
 
     // The about picture comes last: shown, it covers everything.
     byTag[20] = f.add(

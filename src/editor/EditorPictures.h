@@ -28,7 +28,8 @@ struct EditorPictures {
     bz::gui::BitmapPtr fill = bz::gui::Assets::loadBitmap("ButtonFill.png", scale);
     bz::gui::BitmapPtr link = bz::gui::Assets::loadBitmap("ButtonLink.png", scale);
     bz::gui::BitmapPtr limiter = bz::gui::Assets::loadBitmap("LimiterOnOff.png", scale);
-    bz::gui::BitmapPtr naturalProcessed = bz::gui::Assets::loadBitmap("NaturalProcessed.png", scale);
+    bz::gui::BitmapPtr naturalProcessed =
+        bz::gui::Assets::loadBitmap("NaturalProcessed.png", scale);
     bz::gui::BitmapPtr varFill = bz::gui::Assets::loadBitmap("VarFillSlider.png", scale);
     bz::gui::BitmapPtr rhythm = bz::gui::Assets::loadBitmap("RhythmSlider.png", scale);
     bz::gui::BitmapPtr kit = bz::gui::Assets::loadBitmap("InstSlider.png", scale);

@@ -21,8 +21,8 @@ BeatClock::Span BeatClock::advance(const Input& in, std::int64_t internalSamples
         return span;
     }
 
-    const double sample = now == Source::kInternal ? static_cast<double>(internalSamples)
-                                                   : in.hostSamples;
+    const double sample =
+        now == Source::kInternal ? static_cast<double>(internalSamples) : in.hostSamples;
     if (!continuing || sample != lastEndSample) {
         // A start, or the host's samples jumped: the position follows from
         // the sample position at the tempo in use.

@@ -15,13 +15,13 @@ struct Limiter {
     static constexpr double kCeilingReleaseSeconds = 0.05;
     static constexpr double kCeiling = 1.0;
 
-    double drive = 0.1;                     // 10^-1
-    double makeUp = 1.0;                    // 10^0
-    double attack = 0.50118723362727224;    // per sample when the gain falls
-    double release = 5.6234132519034910e-5; // per sample when it rises
+    double drive = 0.1;                            // 10^-1
+    double makeUp = 1.0;                           // 10^0
+    double attack = 0.50118723362727224;           // per sample when the gain falls
+    double release = 5.6234132519034910e-5;        // per sample when it rises
     double ceilingRelease = 4.5341191696406764e-4; // per sample, recovery of the ceiling stage
-    double gain = 1.0;                      // kept from block to block
-    double ceilingGain = 1.0;               // kept from block to block
+    double gain = 1.0;                             // kept from block to block
+    double ceilingGain = 1.0;                      // kept from block to block
 
     Limiter() { setSampleRate(44100.0); }
 

@@ -3,7 +3,7 @@
 // slot waits until no notification is running, so the editor may destroy
 // its listener as soon as `set(nullptr)` returns; the notifying thread
 // never waits.
-#include "kit/BZEventListener.h"
+#include "events/BZEventListener.h"
 
 #include <atomic>
 #include <thread>

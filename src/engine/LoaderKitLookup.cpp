@@ -1,7 +1,7 @@
 #include "engine/LoaderKitLookup.h"
 
 #include "data/AudioStream.h"
-#include "data/DataLoad.h"
+#include "engine/DataLoad.h"
 
 #include <cstring>
 #include <exception>

@@ -175,8 +175,8 @@ void PatternPlayer::playHits(const Current& current, double patternOrigin, doubl
         const double t = base + k * length;
         if (!after(t) || t > to)
             continue;
-        const double samples =
-            std::clamp((t - grid.start) * grid.samplesPerBeat, 0.0, static_cast<double>(grid.frames));
+        const double samples = std::clamp((t - grid.start) * grid.samplesPerBeat, 0.0,
+                                          static_cast<double>(grid.frames));
         int offset = static_cast<int>(std::llround(samples));
         const int shift = humanizer.offset(humanize, rate);
         if (shift >= 0 || -shift < offset)

@@ -111,9 +111,9 @@ class PatternPlayer {
 
     // What one block needs to place hits.
     struct BlockGrid {
-        double start;          // beats at the block's first sample
+        double start; // beats at the block's first sample
         double samplesPerBeat;
-        double epsilon;        // half a sample in beats
+        double epsilon; // half a sample in beats
         int frames;
     };
 
@@ -125,8 +125,8 @@ class PatternPlayer {
     static double barLengthOf(const PatternGroup* group);
     static double patternLengthOf(const Current& current, double barLength);
     void alignToHostBars(const MusicalPosition& position, double barLength, double epsilon);
-    void playHits(const Current& current, double origin, double from, double to,
-                  bool fromIncluded, const BlockGrid& grid);
+    void playHits(const Current& current, double origin, double from, double to, bool fromIncluded,
+                  const BlockGrid& grid);
 
     Host& host;
     AudioData& params;

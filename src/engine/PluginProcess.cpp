@@ -3,11 +3,11 @@
 #include "audio/ParamIndex.h"
 #include "audio/PluginAudioData.h"
 #include "data/Config.h"
-#include "data/DataLoad.h"
 #include "data/SoxrLibrary.h"
-#include "data/Thread.h"
+#include "engine/DataLoad.h"
 #include "engine/DenormalGuard.h"
 #include "engine/StartupNotices.h"
+#include "engine/Thread.h"
 #include "kit/RhythmCatalogue.h"
 #include "kit/RhythmLoader.h"
 #include "kit/SetupDataLocal.h"
@@ -267,7 +267,7 @@ double PluginProcess::tempoInUse() {
                              ? static_cast<double>(audioData->getInt(audio::kBpm))
                              : hostTempo.load(std::memory_order_relaxed);
     if (std::fabs(tempo - lastReportedTempo) > 1e-9) {
-        listener.notify([tempo](auto& l) { l.onEvent(3, 0, tempo); });
+        listener.notify([tempo](auto& l) { l.onEvent(biz::brenzo::util::kEventTempo, 0, tempo); });
         lastReportedTempo = tempo;
     }
     return tempo;
@@ -285,7 +285,7 @@ void PluginProcess::applySelections() {
 }
 
 void PluginProcess::onFillEnded() {
-    listener.notify([](auto& l) { l.onEvent(0, 0, 0); });
+    listener.notify([](auto& l) { l.onEvent(biz::brenzo::util::kEventFillEnded, 0, 0); });
 }
 
 // --- One block -----------------------------------------------------------
@@ -403,8 +403,8 @@ void PluginProcess::sendMeters(int frames, std::uint32_t soundPairs) {
         return;
     const audio::MeterValues meters = audio::MasterSection::measure(work, frames, soundPairs);
     listener.notify([&meters](auto& l) {
-        l.onEvent(1, 0, static_cast<double>(meters.left));
-        l.onEvent(1, 1, static_cast<double>(meters.right));
+        l.onEvent(biz::brenzo::util::kEventMeter, 0, static_cast<double>(meters.left));
+        l.onEvent(biz::brenzo::util::kEventMeter, 1, static_cast<double>(meters.right));
     });
 }
 

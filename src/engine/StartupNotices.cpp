@@ -72,9 +72,8 @@ std::string rhythmNotice(const std::vector<std::string>& problems) {
 }
 
 std::string noRhythmNotice(const std::string& dataFolder) {
-    return "No rhythm file can be read in " +
-           quoted(platform::joinPath(dataFolder, "data")) + " (" + dataFolderOrigin() + ").\n" +
-           whatToDo();
+    return "No rhythm file can be read in " + quoted(platform::joinPath(dataFolder, "data")) +
+           " (" + dataFolderOrigin() + ").\n" + whatToDo();
 }
 
 std::string setupNotice(const std::string& setupPath, const std::string& reason) {

@@ -30,7 +30,8 @@ __attribute__((target("avx2"))) inline __m256 decode8(const std::uint8_t* p) {
     // Each frame's three bytes to the top of a 32-bit lane; the arithmetic
     // shift then extends the sign.
     const __m128i spread = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
-    const __m128i low = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
+    const __m128i low =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
     const __m128i high =
         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), spread);
     return _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_set_m128i(high, low), 8));

@@ -277,7 +277,8 @@ void VoicePlayer::renderVoice(Voice& v, double* const* work, std::int32_t frames
 
     // Frames at the present gain, then frames of the fade.
     const std::int32_t steady = v.fading() ? std::clamp(fadeAt - start, 0, count) : count;
-    const float scale = static_cast<float>(v.velocity) * kVelocityScale * strips.master / kFullScale;
+    const float scale =
+        static_cast<float>(v.velocity) * kVelocityScale * strips.master / kFullScale;
     const bool routed = pair >= 0 && pair < kPairCount;
     double* outLeft = nullptr;
     double* outRight = nullptr;
@@ -327,9 +328,9 @@ void VoicePlayer::renderVoice(Voice& v, double* const* work, std::int32_t frames
     // highest gain this voice may still get (strip gains are at most 1).
     if (v.framesRemaining > 0 && v.tailPeaks != nullptr) {
         const std::int32_t position = v.length - v.framesRemaining;
-        const float bound = static_cast<float>(v.tailPeaks[position >> SampleView::kTailChunkShift]) /
-                            kFullScale * static_cast<float>(v.velocity) * kVelocityScale *
-                            (v.fading() ? v.gain : 1.0f);
+        const float bound =
+            static_cast<float>(v.tailPeaks[position >> SampleView::kTailChunkShift]) / kFullScale *
+            static_cast<float>(v.velocity) * kVelocityScale * (v.fading() ? v.gain : 1.0f);
         if (bound < kAudibleLevel)
             v.framesRemaining = 0;
     }

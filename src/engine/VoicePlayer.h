@@ -33,8 +33,7 @@ class VoicePlayer {
 
     // `kit` and `mixer` must outlive the player. `voiceLimit` voices sound at
     // most; every record is allocated here. Any thread, before use.
-    VoicePlayer(KitLookup& kit, const Mixer& mixer,
-                std::int32_t voiceLimit = kDefaultVoiceLimit);
+    VoicePlayer(KitLookup& kit, const Mixer& mixer, std::int32_t voiceLimit = kDefaultVoiceLimit);
 
     VoicePlayer(const VoicePlayer&) = delete;
     VoicePlayer& operator=(const VoicePlayer&) = delete;
@@ -94,8 +93,8 @@ class VoicePlayer {
         float reverb[kInstruments + 1] = {};
     };
 
-    void renderVoice(Voice& voice, double* const* work, std::int32_t frames,
-                     const Strips& strips, std::uint32_t& cleared);
+    void renderVoice(Voice& voice, double* const* work, std::int32_t frames, const Strips& strips,
+                     std::uint32_t& cleared);
     // A record for a new voice of a hit at `offset` whose voices so far
     // start at `hitFirst` (null for its first), stealing when the limit is
     // reached. Never fails.

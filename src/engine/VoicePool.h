@@ -43,10 +43,10 @@ class VoicePool {
     // The first voice of `note` (0..kNoteCount-1), following `noteNext`.
     // Audio thread.
     Voice* firstOfNote(std::int32_t note) const { return noteHeads[note]; }
-    std::int32_t size() const { return listed; }               // audio thread
-    std::int32_t sounding() const { return listed - stolen; }  // not stolen; audio thread
-    std::int32_t limit() const { return voiceLimit; }          // any thread
-    std::int32_t capacity() const { return total; }            // any thread
+    std::int32_t size() const { return listed; }              // audio thread
+    std::int32_t sounding() const { return listed - stolen; } // not stolen; audio thread
+    std::int32_t limit() const { return voiceLimit; }         // any thread
+    std::int32_t capacity() const { return total; }           // any thread
 
   private:
     std::unique_ptr<Voice[]> records;

@@ -7,7 +7,7 @@
 namespace bz::gui {
 
 class AnimKnob : public Control {
-public:
+  public:
     // `frames` frames of `bitmap`, each as high as the strip's height / frames.
     AnimKnob(const Rect& rect, ControlListener* listener, int tag, int frames,
              const BitmapPtr& bitmap);
@@ -22,7 +22,7 @@ public:
     MouseResult onMouseMoved(Point where, Buttons buttons) override;
     MouseResult onMouseUp(Point where, Buttons buttons) override;
 
-private:
+  private:
     int frames_;
     int dragRange_ = 200;
     Point anchor_;

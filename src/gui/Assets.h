@@ -17,7 +17,7 @@ struct EmbeddedAsset {
 };
 
 class Assets {
-public:
+  public:
     // The embedded file `name`, or null. Any thread.
     static const EmbeddedAsset* find(const std::string& name);
     // Decodes `name`; at `scale` 2 its "@2x" twin ("BigKnob@2x.png"), drawn

@@ -23,7 +23,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace bz::gui {
 
 class Bitmap {
-public:
+  public:
     // Decodes PNG bytes; throws std::runtime_error naming `what` when they are
     // not a PNG. Any thread.
     // `scale`: pixels per unit (2 for a picture drawn for high-density
@@ -48,11 +48,19 @@ public:
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
-    int scale() const { return scale_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int scale() const {
+        return scale_;
+    }
+    int width() const {
+        return width_;
+    }
+    int height() const {
+        return height_;
+    }
     // Height of one frame when the picture holds `frames` frames.
-    int frameHeight(int frames) const { return frames > 0 ? height_ / frames : height_; }
+    int frameHeight(int frames) const {
+        return frames > 0 ? height_ / frames : height_;
+    }
 
     // The part of a frame `frameHeight` high that any frame draws on (pixels
     // at least a quarter opaque), relative to the frame's top-left: where a
@@ -62,14 +70,18 @@ public:
 
 #ifdef _WIN32
     // The whole picture, its parts one below the other, in pixels.
-    Gdiplus::Bitmap* image() const { return image_; }
+    Gdiplus::Bitmap* image() const {
+        return image_;
+    }
 #else
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const {
+        return surface_;
+    }
     // The image that holds unit row `y` and the unit row it starts at.
     cairo_surface_t* surfaceAt(int y, int& partTop) const;
 #endif
 
-private:
+  private:
     mutable std::mutex boundsMutex_;
     mutable std::map<int, Rect> drawnBounds_;
 #ifdef _WIN32

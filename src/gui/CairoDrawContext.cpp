@@ -18,9 +18,13 @@ CairoDrawContext::~CairoDrawContext() {
         cairo_destroy(cr_);
 }
 
-void CairoDrawContext::save() { cairo_save(cr_); }
+void CairoDrawContext::save() {
+    cairo_save(cr_);
+}
 
-void CairoDrawContext::restore() { cairo_restore(cr_); }
+void CairoDrawContext::restore() {
+    cairo_restore(cr_);
+}
 
 void CairoDrawContext::clipRect(const Rect& rect) {
     cairo_rectangle(cr_, rect.left, rect.top, rect.width(), rect.height());

@@ -9,7 +9,7 @@ namespace bz::gui {
 class Surface;
 
 class CairoDrawContext : public DrawContext {
-public:
+  public:
     // Draws into `cr`; the caller keeps ownership.
     explicit CairoDrawContext(cairo_t* cr);
     // Draws into an off-screen surface.
@@ -29,7 +29,7 @@ public:
                   HAlign align) override;
     double textWidth(const std::string& text, const Font& font) override;
 
-private:
+  private:
     void selectFont(const Font& font);
     void setColor(Color color);
 

@@ -11,7 +11,7 @@
 namespace bz::gui {
 
 class Control : public View {
-public:
+  public:
     Control(const Rect& rect, ControlListener* listener, int tag,
             const BitmapPtr& background = BitmapPtr());
 
@@ -47,13 +47,13 @@ public:
 
     bool onWheel(Point where, float distance, Buttons buttons) override;
 
-protected:
+  protected:
     // A control-click with the left button sets the default value: begins an
     // edit, sets it, tells the listener, ends the edit and answers true.
     bool checkDefaultValue(Buttons buttons);
     float clamp(float value) const;
 
-private:
+  private:
     std::atomic<float> value_{0.0f};
     float min_ = 0.0f;
     float max_ = 1.0f;

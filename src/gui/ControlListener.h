@@ -5,7 +5,7 @@ namespace bz::gui {
 class Control;
 
 class ControlListener {
-public:
+  public:
     virtual ~ControlListener() = default;
     // The user changed the control's value.
     virtual void valueChanged(Control* control) = 0;

@@ -11,7 +11,7 @@
 namespace bz::gui {
 
 class DrawContext {
-public:
+  public:
     virtual ~DrawContext() = default;
 
     // Saves and restores the clip and the global alpha.
@@ -27,8 +27,8 @@ public:
     // blending with its alpha.
     virtual void drawBitmap(const Bitmap& bitmap, const Rect& dest, Point source) = 0;
     // One line of text inside `rect`, centred vertically, clipped to `rect`.
-    virtual void drawText(const std::string& text, const Rect& rect, const Font& font,
-                          Color color, HAlign align) = 0;
+    virtual void drawText(const std::string& text, const Rect& rect, const Font& font, Color color,
+                          HAlign align) = 0;
     virtual double textWidth(const std::string& text, const Font& font) = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "gui/Frame.h"
 
-#include "gui/SurfaceDrawContext.h"
 #include "gui/Surface.h"
+#include "gui/SurfaceDrawContext.h"
 
 #include <optional>
 
@@ -65,7 +65,9 @@ void Frame::close() {
     pending_.clear();
 }
 
-void Frame::idle() { idleAt(clock_()); }
+void Frame::idle() {
+    idleAt(clock_());
+}
 
 void Frame::idleAt(TimeMs now) {
     if (window_)

@@ -26,7 +26,7 @@ namespace bz::gui {
 class Surface;
 
 class Frame : public ViewContainer, private PlatformEvents {
-public:
+  public:
     // `size` should start at 0, 0.
     explicit Frame(const Rect& size, const BitmapPtr& background = BitmapPtr());
     ~Frame() override; // closes the window first
@@ -97,16 +97,14 @@ public:
     void drawArea(DrawContext& context, const Rect& area) override;
     void collectDirty(std::vector<Rect>& out) override;
 
-private:
+  private:
     void platformMouseDown(Point where, Buttons buttons) override { mouseDown(where, buttons); }
     void platformMouseMoved(Point where, Buttons buttons) override { mouseMoved(where, buttons); }
     void platformMouseUp(Point where, Buttons buttons) override { mouseUp(where, buttons); }
     void platformWheel(Point where, float distance, Buttons buttons) override {
         wheel(where, distance, buttons);
     }
-    void platformMouseExited(Point where, Buttons buttons) override {
-        mouseExited(where, buttons);
-    }
+    void platformMouseExited(Point where, Buttons buttons) override { mouseExited(where, buttons); }
     void platformExpose(const Rect& area) override { invalidRect(area); }
     void platformTimer() override { idle(); }
     int platformScale() const override { return scale_; }

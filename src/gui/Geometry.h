@@ -23,7 +23,9 @@ struct Rect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool isEmpty() const { return right <= left || bottom <= top; }
-    bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     bool intersects(const Rect& r) const {
         return !isEmpty() && !r.isEmpty() && r.left < right && left < r.right && r.top < bottom &&
                top < r.bottom;

@@ -37,6 +37,8 @@ MouseResult KickButton::onMouseUp(Point, Buttons) {
     return MouseResult::kHandled;
 }
 
-bool KickButton::onWheel(Point, float, Buttons) { return false; }
+bool KickButton::onWheel(Point, float, Buttons) {
+    return false;
+}
 
 } // namespace bz::gui

@@ -7,7 +7,7 @@
 namespace bz::gui {
 
 class KickButton : public Control {
-public:
+  public:
     KickButton(const Rect& rect, ControlListener* listener, int tag, const BitmapPtr& bitmap);
 
     void draw(DrawContext& context) override;

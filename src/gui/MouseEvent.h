@@ -17,8 +17,8 @@ constexpr Buttons kDoubleClick = 1u << 6;
 // What a view did with a mouse press or move.
 enum class MouseResult {
     kNotHandled,
-    kHandled,       // the view keeps receiving moves and the release
-    kDone,          // handled; the gesture ends here (no moves, no release)
+    kHandled, // the view keeps receiving moves and the release
+    kDone,    // handled; the gesture ends here (no moves, no release)
 };
 
 } // namespace bz::gui

@@ -24,6 +24,8 @@ MouseResult OnOffButton::onMouseDown(Point, Buttons buttons) {
     return MouseResult::kDone;
 }
 
-bool OnOffButton::onWheel(Point, float, Buttons) { return false; }
+bool OnOffButton::onWheel(Point, float, Buttons) {
+    return false;
+}
 
 } // namespace bz::gui

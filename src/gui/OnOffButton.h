@@ -6,7 +6,7 @@
 namespace bz::gui {
 
 class OnOffButton : public Control {
-public:
+  public:
     OnOffButton(const Rect& rect, ControlListener* listener, int tag, const BitmapPtr& bitmap);
 
     void draw(DrawContext& context) override;

@@ -17,7 +17,9 @@ OptionMenu::OptionMenu(const Rect& rect, ControlListener* listener, int tag,
     setDefaultValue(0);
 }
 
-OptionMenu::~OptionMenu() { closePopup(); }
+OptionMenu::~OptionMenu() {
+    closePopup();
+}
 
 void OptionMenu::addEntry(const std::string& text) {
     entries_.push_back(text);
@@ -25,9 +27,13 @@ void OptionMenu::addEntry(const std::string& text) {
     invalid();
 }
 
-int OptionMenu::currentIndex() const { return static_cast<int>(std::lround(value())); }
+int OptionMenu::currentIndex() const {
+    return static_cast<int>(std::lround(value()));
+}
 
-void OptionMenu::setCurrent(int index) { setValue(static_cast<float>(index)); }
+void OptionMenu::setCurrent(int index) {
+    setValue(static_cast<float>(index));
+}
 
 void OptionMenu::choose(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size()))
@@ -67,6 +73,8 @@ MouseResult OptionMenu::onMouseDown(Point, Buttons buttons) {
     return MouseResult::kDone;
 }
 
-bool OptionMenu::onWheel(Point, float, Buttons) { return false; }
+bool OptionMenu::onWheel(Point, float, Buttons) {
+    return false;
+}
 
 } // namespace bz::gui

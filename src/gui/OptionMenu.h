@@ -13,7 +13,7 @@ namespace bz::gui {
 class PopupList;
 
 class OptionMenu : public ParamDisplay {
-public:
+  public:
     OptionMenu(const Rect& rect, ControlListener* listener, int tag,
                const BitmapPtr& background = BitmapPtr());
     ~OptionMenu() override;
@@ -36,7 +36,7 @@ public:
     MouseResult onMouseDown(Point where, Buttons buttons) override;
     bool onWheel(Point where, float distance, Buttons buttons) override;
 
-private:
+  private:
     friend class PopupList;
     void popupClosed() { popup_ = nullptr; }
 

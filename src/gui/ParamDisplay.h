@@ -12,7 +12,7 @@
 namespace bz::gui {
 
 class ParamDisplay : public Control {
-public:
+  public:
     using Formatter = std::function<std::string(float value)>;
 
     ParamDisplay(const Rect& rect, const BitmapPtr& background = BitmapPtr());
@@ -31,10 +31,10 @@ public:
 
     void draw(DrawContext& context) override;
 
-protected:
+  protected:
     void drawText(DrawContext& context, const std::string& text);
 
-private:
+  private:
     Font font_;
     Color fontColor_{0xFF, 0xFF, 0xFF};
     Color backColor_{0, 0, 0, 0};

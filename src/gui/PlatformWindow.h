@@ -16,7 +16,7 @@ class Surface;
 
 // Events a PlatformWindow delivers while it pumps; implemented by Frame.
 class PlatformEvents {
-public:
+  public:
     virtual ~PlatformEvents() = default;
     virtual void platformMouseDown(Point where, Buttons buttons) = 0;
     virtual void platformMouseMoved(Point where, Buttons buttons) = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class PlatformWindow {
-public:
+  public:
     virtual ~PlatformWindow() = default; // destroys the window
 
     // Handles every event waiting, without blocking. GUI thread.

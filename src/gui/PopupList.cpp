@@ -13,7 +13,8 @@ Rect placeList(const OptionMenu& menu, const Rect& bounds) {
     int rows = static_cast<int>(menu.entries().size());
     int width = std::max(menu.rect().width(), 70);
     int height = rows * PopupList::kRowHeight + 4;
-    int left = std::clamp(menu.rect().left, bounds.left, std::max(bounds.left, bounds.right - width));
+    int left =
+        std::clamp(menu.rect().left, bounds.left, std::max(bounds.left, bounds.right - width));
     int top = menu.rect().bottom;
     if (top + height > bounds.bottom)
         top = std::max(bounds.top, menu.rect().top - height);
@@ -27,11 +28,13 @@ PopupList::PopupList(OptionMenu& menu, const Rect& bounds)
     font_.size = 12;
 }
 
-PopupList::~PopupList() { menu_.popupClosed(); }
+PopupList::~PopupList() {
+    menu_.popupClosed();
+}
 
 Rect PopupList::rowRect(int index) const {
-    return Rect::fromSize(rect().left + 2, rect().top + 2 + index * kRowHeight,
-                          rect().width() - 4, kRowHeight);
+    return Rect::fromSize(rect().left + 2, rect().top + 2 + index * kRowHeight, rect().width() - 4,
+                          kRowHeight);
 }
 
 int PopupList::rowAt(Point where) const {
@@ -51,8 +54,9 @@ void PopupList::draw(DrawContext& context) {
         bool current = i == menu_.currentIndex();
         if (i == highlighted_)
             context.fillRect(row, {0xC8, 0x8A, 0x3C});
-        Color text = i == highlighted_ ? Color{0x1C, 0x16, 0x12}
-                                       : (current ? Color{0xFF, 0xC0, 0x60} : Color{0xE8, 0xDC, 0xC4});
+        Color text = i == highlighted_
+                         ? Color{0x1C, 0x16, 0x12}
+                         : (current ? Color{0xFF, 0xC0, 0x60} : Color{0xE8, 0xDC, 0xC4});
         context.drawText((current ? "\xE2\x80\xA2 " : "   ") + entries[i], row.offset(4, 0), font_,
                          text, HAlign::kLeft);
     }

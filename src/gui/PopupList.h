@@ -10,7 +10,7 @@ namespace bz::gui {
 class OptionMenu;
 
 class PopupList : public View {
-public:
+  public:
     static constexpr int kRowHeight = 18;
 
     // Placed under the menu (or above it when there is no room), inside `bounds`.
@@ -26,7 +26,7 @@ public:
     // The list receives every press while it is open.
     View* viewAt(Point) override { return isVisible() ? this : nullptr; }
 
-private:
+  private:
     OptionMenu& menu_;
     Font font_;
     int highlighted_ = -1;

@@ -17,7 +17,9 @@ SplashScreen::~SplashScreen() {
     }
 }
 
-void SplashScreen::draw(DrawContext&) { setDirty(false); }
+void SplashScreen::draw(DrawContext&) {
+    setDirty(false);
+}
 
 void SplashScreen::open() {
     Frame* f = frame();
@@ -53,7 +55,9 @@ MouseResult SplashScreen::onMouseDown(Point, Buttons buttons) {
     return MouseResult::kDone;
 }
 
-bool SplashScreen::onWheel(Point, float, Buttons) { return false; }
+bool SplashScreen::onWheel(Point, float, Buttons) {
+    return false;
+}
 
 SplashView::SplashView(SplashScreen& owner, const BitmapPtr& picture, Point at)
     : View(Rect::fromSize(at.x, at.y, picture->width(), picture->height())), owner_(owner) {

@@ -9,7 +9,7 @@ namespace bz::gui {
 class SplashView;
 
 class SplashScreen : public Control {
-public:
+  public:
     // `area`: where a click opens it; `bitmap` is shown with its top-left at `at`.
     SplashScreen(const Rect& area, ControlListener* listener, int tag, const BitmapPtr& bitmap,
                  Point at);
@@ -23,7 +23,7 @@ public:
     MouseResult onMouseDown(Point where, Buttons buttons) override;
     bool onWheel(Point where, float distance, Buttons buttons) override;
 
-private:
+  private:
     friend class SplashView;
     BitmapPtr picture_;
     Point at_;
@@ -32,13 +32,13 @@ private:
 
 // The shown picture; takes every click while it is up.
 class SplashView : public View {
-public:
+  public:
     SplashView(SplashScreen& owner, const BitmapPtr& picture, Point at);
     ~SplashView() override;
     MouseResult onMouseDown(Point where, Buttons buttons) override;
     View* viewAt(Point) override { return this; }
 
-private:
+  private:
     SplashScreen& owner_;
 };
 

@@ -17,7 +17,9 @@ Surface::Surface(int width, int height, int scale)
     cairo_surface_set_device_scale(surface_, scale_, scale_);
 }
 
-Surface::~Surface() { cairo_surface_destroy(surface_); }
+Surface::~Surface() {
+    cairo_surface_destroy(surface_);
+}
 
 Color Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ * scale_ || y >= height_ * scale_)

@@ -16,7 +16,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace bz::gui {
 
 class Surface {
-public:
+  public:
     // Transparent black, `width` x `height` units of `scale` x `scale` pixels
     // each (2 on high-density screens); drawing is in units.
     Surface(int width, int height, int scale = 1);
@@ -34,12 +34,16 @@ public:
     bool writePng(const std::string& path) const;
 
 #ifdef _WIN32
-    Gdiplus::Bitmap* image() const { return image_; }
+    Gdiplus::Bitmap* image() const {
+        return image_;
+    }
 #else
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const {
+        return surface_;
+    }
 #endif
 
-private:
+  private:
 #ifdef _WIN32
     Gdiplus::Bitmap* image_;
 #else

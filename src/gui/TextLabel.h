@@ -5,7 +5,7 @@
 namespace bz::gui {
 
 class TextLabel : public ParamDisplay {
-public:
+  public:
     TextLabel(const Rect& rect, const std::string& text = std::string(),
               const BitmapPtr& background = BitmapPtr());
 
@@ -14,7 +14,7 @@ public:
     const std::string& text() const { return text_; }
     std::string displayText() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

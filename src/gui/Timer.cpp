@@ -37,7 +37,9 @@ TimeMs nowMs() {
 Timer::Timer(int periodMs, std::function<void()> callback)
     : periodMs_(std::max(1, periodMs)), callback_(std::move(callback)) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start(TimeMs now) {
     due_ = now + periodMs_;

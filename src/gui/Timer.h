@@ -13,7 +13,7 @@ using TimeMs = std::uint64_t;
 TimeMs nowMs();
 
 class Timer {
-public:
+  public:
     Timer(int periodMs, std::function<void()> callback);
     ~Timer(); // stops the timer
     Timer(const Timer&) = delete;
@@ -31,7 +31,7 @@ public:
     // GUI thread.
     static void fireDue(TimeMs now);
 
-private:
+  private:
     int periodMs_;
     std::function<void()> callback_;
     TimeMs due_ = 0;

@@ -1,7 +1,7 @@
 #include "gui/Tooltip.h"
 
-#include "gui/SurfaceDrawContext.h"
 #include "gui/Surface.h"
+#include "gui/SurfaceDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 namespace bz::gui {
 
 class Tooltip : public View {
-public:
+  public:
     Tooltip();
     // Places the box below and right of `pointer`, kept inside `bounds`.
     void show(const std::string& text, Point pointer, const Rect& bounds);
@@ -15,7 +15,7 @@ public:
     const std::string& text() const { return text_; }
     void draw(DrawContext& context) override;
 
-private:
+  private:
     std::string text_;
     Font font_;
 };

@@ -4,8 +4,8 @@
 
 namespace bz::gui {
 
-VerticalSwitch::VerticalSwitch(const Rect& rect, ControlListener* listener, int tag,
-                               int positions, int frameHeight, const BitmapPtr& bitmap)
+VerticalSwitch::VerticalSwitch(const Rect& rect, ControlListener* listener, int tag, int positions,
+                               int frameHeight, const BitmapPtr& bitmap)
     : Control(rect, listener, tag, bitmap), positions_(positions > 1 ? positions : 2),
       frameHeight_(frameHeight) {
     setWheelIncrement(1.0f / static_cast<float>(positions_ - 1));

@@ -6,7 +6,7 @@
 namespace bz::gui {
 
 class VerticalSwitch : public Control {
-public:
+  public:
     VerticalSwitch(const Rect& rect, ControlListener* listener, int tag, int positions,
                    int frameHeight, const BitmapPtr& bitmap);
 
@@ -21,7 +21,7 @@ public:
     // goes to the entry above.
     bool onWheel(Point where, float distance, Buttons buttons) override;
 
-protected:
+  protected:
     // Sets the value for position `position` (limited to the range) and tells
     // the listener if it changed.
     void selectPosition(int position);

@@ -27,10 +27,18 @@ void View::draw(DrawContext& context) {
     setDirty(false);
 }
 
-MouseResult View::onMouseDown(Point, Buttons) { return MouseResult::kNotHandled; }
-MouseResult View::onMouseMoved(Point, Buttons) { return MouseResult::kNotHandled; }
-MouseResult View::onMouseUp(Point, Buttons) { return MouseResult::kNotHandled; }
-bool View::onWheel(Point, float, Buttons) { return false; }
+MouseResult View::onMouseDown(Point, Buttons) {
+    return MouseResult::kNotHandled;
+}
+MouseResult View::onMouseMoved(Point, Buttons) {
+    return MouseResult::kNotHandled;
+}
+MouseResult View::onMouseUp(Point, Buttons) {
+    return MouseResult::kNotHandled;
+}
+bool View::onWheel(Point, float, Buttons) {
+    return false;
+}
 void View::onMouseEntered(Point, Buttons) {}
 void View::onMouseExited(Point, Buttons) {}
 
@@ -68,6 +76,8 @@ void View::attached(ViewContainer* parent) {
     invalid();
 }
 
-void View::removed() { parent_ = nullptr; }
+void View::removed() {
+    parent_ = nullptr;
+}
 
 } // namespace bz::gui

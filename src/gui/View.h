@@ -31,7 +31,7 @@ class Frame;
 class ViewContainer;
 
 class View {
-public:
+  public:
     explicit View(const Rect& rect);
     virtual ~View();
     View(const View&) = delete;
@@ -88,12 +88,12 @@ public:
     // The frame this view is shown in, or null while detached.
     Frame* frame() const;
 
-protected:
+  protected:
     friend class ViewContainer;
     virtual void attached(ViewContainer* parent);
     virtual void removed();
 
-private:
+  private:
     Rect rect_;
     Rect hitArea_;
     BitmapPtr background_;

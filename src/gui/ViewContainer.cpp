@@ -9,7 +9,9 @@ namespace bz::gui {
 
 ViewContainer::ViewContainer(const Rect& rect) : View(rect) {}
 
-ViewContainer::~ViewContainer() { removeAll(); }
+ViewContainer::~ViewContainer() {
+    removeAll();
+}
 
 View* ViewContainer::addView(std::unique_ptr<View> view) {
     View* raw = view.get();
@@ -44,7 +46,9 @@ void ViewContainer::removeAll() {
         removeView(children_.back().get());
 }
 
-void ViewContainer::draw(DrawContext& context) { drawArea(context, rect()); }
+void ViewContainer::draw(DrawContext& context) {
+    drawArea(context, rect());
+}
 
 void ViewContainer::drawArea(DrawContext& context, const Rect& area) {
     View::draw(context);

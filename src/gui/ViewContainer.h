@@ -9,7 +9,7 @@
 namespace bz::gui {
 
 class ViewContainer : public View {
-public:
+  public:
     explicit ViewContainer(const Rect& rect);
     ~ViewContainer() override;
 
@@ -40,7 +40,7 @@ public:
         }
     }
 
-private:
+  private:
     void detach(View* view);
     std::vector<std::unique_ptr<View>> children_;
 };

@@ -10,11 +10,11 @@
 namespace bz::gui {
 
 class VuMeter : public Control {
-public:
+  public:
     enum class Orientation { kHorizontal, kVertical };
 
-    VuMeter(const Rect& rect, const BitmapPtr& onBitmap, const BitmapPtr& offBitmap,
-            int segments, Orientation orientation = Orientation::kHorizontal);
+    VuMeter(const Rect& rect, const BitmapPtr& onBitmap, const BitmapPtr& offBitmap, int segments,
+            Orientation orientation = Orientation::kHorizontal);
 
     // Fall in normalised units per second.
     void setFallPerSecond(float rate) { fallPerSecond_ = rate; }
@@ -24,7 +24,7 @@ public:
 
     void draw(DrawContext& context) override;
 
-private:
+  private:
     BitmapPtr on_;
     BitmapPtr off_;
     int segments_;

@@ -11,7 +11,7 @@
 namespace bz {
 
 class KdrMidiFileRead : public MidiFileRead {
-public:
+  public:
     using MidiFileRead::MidiFileRead;
     ~KdrMidiFileRead() override;
 
@@ -23,16 +23,14 @@ public:
     double denominator() const { return denominator_; }
     std::uint16_t division() const { return division_; }
 
-protected:
-    void onHeader(std::uint16_t format, std::uint16_t trackCount,
-                  std::uint16_t division) override;
+  protected:
+    void onHeader(std::uint16_t format, std::uint16_t trackCount, std::uint16_t division) override;
     void onTrack(bool end, int trackNumber, std::uint32_t value) override;
-    void onChannelMessage(std::uint32_t time, int type, int channel, int data1,
-                          int data2) override;
+    void onChannelMessage(std::uint32_t time, int type, int channel, int data1, int data2) override;
     void onMetaEvent(std::uint32_t time, int status, int type, std::uint32_t length,
                      const std::uint8_t* data) override;
 
-private:
+  private:
     std::uint16_t division_ = 0; // ticks per quarter note
     double largestBeat_ = 0.0;   // of the current track's note-ons
     std::vector<Pattern> patterns_;

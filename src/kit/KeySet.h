@@ -87,7 +87,8 @@ class AtomicKeySet {
     bool has(int key) const {
         if (key < 0 || key >= KeySet::kKeys)
             return false;
-        const std::uint64_t w = words[static_cast<std::size_t>(key) / 64].load(std::memory_order_acquire);
+        const std::uint64_t w =
+            words[static_cast<std::size_t>(key) / 64].load(std::memory_order_acquire);
         return (w & (std::uint64_t{1} << (key % 64))) != 0;
     }
 

@@ -13,11 +13,10 @@
 namespace bz {
 
 // Ordered by byte-wise comparison of the names; lookups are exact.
-template <class T>
-using NameTable = std::map<std::string, boost::shared_ptr<T>>;
+template <class T> using NameTable = std::map<std::string, boost::shared_ptr<T>>;
 
 class KitData {
-public:
+  public:
     KitData() = default;
     KitData(const KitData&) = delete;
     KitData& operator=(const KitData&) = delete;
@@ -29,10 +28,12 @@ public:
     void addBindVelocity(const std::string& group, std::int32_t start, std::int32_t end);
     void addSample(const std::string& name);
     // One channel object per distinct file name; an existing channel keeps its first name.
-    void addBindChannel(const std::string& sample, const std::string& channelName, const std::string& fileName);
+    void addBindChannel(const std::string& sample, const std::string& channelName,
+                        const std::string& fileName);
     void addLayer(const std::string& name);
     void bindSample(const std::string& layer, const std::string& sample);
-    void addPart(const std::string& name, const std::string& showName, const std::string& velocityGroupName);
+    void addPart(const std::string& name, const std::string& showName,
+                 const std::string& velocityGroupName);
     void bindLayer(const std::string& part, const std::string& layer);
     void addInstrument(const std::string& name, const std::string& showName, std::uint32_t type);
     void bindPart(const std::string& instrument, const std::string& part);
@@ -50,7 +51,7 @@ public:
     const NameTable<Instrument>& getInstruments() const { return instruments_; }
     const NameTable<Kit>& getKits() const { return kits_; }
 
-private:
+  private:
     NameTable<VelocityGroup> velocityGroups_;
     NameTable<Channel> channels_;
     NameTable<Sample> samples_;

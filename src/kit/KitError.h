@@ -6,15 +6,13 @@
 
 namespace bz {
 
-[[noreturn]] inline void throwKitError(const char* classPrefix, const char* operation, const char* text,
-    const std::string& value)
-{
+[[noreturn]] inline void throwKitError(const char* classPrefix, const char* operation,
+                                       const char* text, const std::string& value) {
     throw std::logic_error(std::string(classPrefix) + operation + text + value);
 }
 
-[[noreturn]] inline void throwKitError(const char* classPrefix, const char* operation, const char* text,
-    int value)
-{
+[[noreturn]] inline void throwKitError(const char* classPrefix, const char* operation,
+                                       const char* text, int value) {
     throwKitError(classPrefix, operation, text, std::to_string(value));
 }
 

@@ -63,10 +63,8 @@ struct Layer {
 // Layer i plays for velocity range i of the velocity group.
 struct Part {
     Part(const std::string& name, const std::string& showName,
-        const boost::shared_ptr<VelocityGroup>& velocityGroup)
-        : name(name), showName(showName), velocityGroup(velocityGroup)
-    {
-    }
+         const boost::shared_ptr<VelocityGroup>& velocityGroup)
+        : name(name), showName(showName), velocityGroup(velocityGroup) {}
 
     std::string name;
     std::string showName;
@@ -77,9 +75,7 @@ struct Part {
 // `type` is the mixer instrument (1 to 8) that plays the parts' hits, 0 for none.
 struct Instrument {
     Instrument(const std::string& name, const std::string& showName, std::uint32_t type)
-        : name(name), showName(showName), type(type)
-    {
-    }
+        : name(name), showName(showName), type(type) {}
 
     std::string name;
     std::string showName;

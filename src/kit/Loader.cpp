@@ -39,7 +39,8 @@ void Loader::addMemory(std::int64_t bytes) {
         memoryTotal_.fetch_add(static_cast<std::uint64_t>(bytes), std::memory_order_relaxed) +
         static_cast<std::uint64_t>(bytes);
     std::uint64_t peak = memoryPeak_.load(std::memory_order_relaxed);
-    while (total > peak && !memoryPeak_.compare_exchange_weak(peak, total, std::memory_order_relaxed)) {
+    while (total > peak &&
+           !memoryPeak_.compare_exchange_weak(peak, total, std::memory_order_relaxed)) {
     }
 }
 

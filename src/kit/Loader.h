@@ -1,7 +1,7 @@
 #pragma once
 // Creates and releases the sample streams of channels and keeps the total of
 // sample memory held.
-#include "kit/BZEventListener.h"
+#include "events/BZEventListener.h"
 #include "kit/KitRecords.h"
 
 #include <boost/thread/lock_guard.hpp>
@@ -18,7 +18,7 @@ class StereoReadBuffer;
 class Loader {
   public:
     // Event type of the memory notification: onEvent(kMemoryEvent, 0, bytes).
-    static constexpr int kMemoryEvent = 2;
+    static constexpr int kMemoryEvent = biz::brenzo::util::kEventMemory;
 
     explicit Loader(const std::string& dataFolder);
     virtual ~Loader();
@@ -74,7 +74,6 @@ class Loader {
     double streamRate() const { return static_cast<double>(static_cast<float>(getSampleRate())); }
 
   private:
-
     boost::mutex listenerLock_; // held while a notification runs
     biz::brenzo::util::BZEventListener* listener_ = nullptr;
     std::atomic<double> sampleRate_{44100.0};

@@ -12,7 +12,7 @@
 namespace bz {
 
 class MapData {
-public:
+  public:
     explicit MapData(const NameTable<Part>& parts) : parts_(parts) {}
     MapData(const MapData&) = delete;
     MapData& operator=(const MapData&) = delete;
@@ -22,15 +22,15 @@ public:
     // Construction thread (addMap also by kit loading's constructor).
     void addMap(const std::string& name);
     void addKey(const std::string& map, int number);
-    void addKeyPart(const std::string& map, int number, const std::string& partName, std::uint32_t velStart,
-        std::uint32_t velEnd);
+    void addKeyPart(const std::string& map, int number, const std::string& partName,
+                    std::uint32_t velStart, std::uint32_t velEnd);
 
     // The map of that name, or null. Any thread.
     boost::shared_ptr<Map> findMap(const std::string& name) const;
     bool hasMap(const std::string& name) const { return maps_.count(name) != 0; } // any thread
-    const NameTable<Map>& getMaps() const { return maps_; } // any thread
+    const NameTable<Map>& getMaps() const { return maps_; }                       // any thread
 
-private:
+  private:
     NameTable<Map> maps_;
     const NameTable<Part>& parts_;
 };

@@ -14,11 +14,9 @@ namespace bz {
 // velStart and velEnd are kept as written in the setup file; the velocity
 // of a hit is resolved through the part's velocity group.
 struct MapPart {
-    MapPart(const std::string& partName, const boost::shared_ptr<Part>& part, std::uint32_t velStart,
-        std::uint32_t velEnd)
-        : partName(partName), part(part), velStart(velStart), velEnd(velEnd)
-    {
-    }
+    MapPart(const std::string& partName, const boost::shared_ptr<Part>& part,
+            std::uint32_t velStart, std::uint32_t velEnd)
+        : partName(partName), part(part), velStart(velStart), velEnd(velEnd) {}
 
     std::string partName;
     boost::shared_ptr<Part> part;

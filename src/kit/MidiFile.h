@@ -6,7 +6,7 @@
 namespace bz {
 
 class MidiFile {
-public:
+  public:
     // Opens `path` for reading raw bytes; check isOpen(). Any thread.
     explicit MidiFile(std::string path);
     // Takes ownership of a stream already open for reading (may be null). Any thread.
@@ -18,7 +18,7 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
 
-protected:
+  protected:
     std::FILE* file_ = nullptr;
     std::string path_;
 };

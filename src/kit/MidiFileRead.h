@@ -10,23 +10,23 @@
 namespace bz {
 
 namespace midi_error {
-inline constexpr int kCannotOpen = 79;          // the file could not be opened for raw reading
-inline constexpr int kHeaderId = 110;           // no "MThd" at the start
-inline constexpr int kHeaderLength = 111;       // header length unreadable or below 6
-inline constexpr int kTrackId = 120;            // no "MTrk" where a track must start
-inline constexpr int kTrackLength = 121;        // track length unreadable or 2^31 and above
-inline constexpr int kDataByteEnd = 212;        // file ends inside a channel message
-inline constexpr int kNoRunningStatus = 223;    // data byte without any status before it
-inline constexpr int kBadStatus = 543;          // status byte 0xF1..0xFE other than 0xF7
-inline constexpr int kDeltaEnd = 2111;          // file ends inside a delta time
-inline constexpr int kStatusEnd = 2112;         // file ends before a status byte
-inline constexpr int kMetaTypeEnd = 2114;       // file ends before a meta event's type
-inline constexpr int kMetaLengthEnd = 2115;     // file ends inside a meta or sysex length
-inline constexpr int kMetaDataEnd = 2116;       // file ends inside a meta or sysex body
+inline constexpr int kCannotOpen = 79;       // the file could not be opened for raw reading
+inline constexpr int kHeaderId = 110;        // no "MThd" at the start
+inline constexpr int kHeaderLength = 111;    // header length unreadable or below 6
+inline constexpr int kTrackId = 120;         // no "MTrk" where a track must start
+inline constexpr int kTrackLength = 121;     // track length unreadable or 2^31 and above
+inline constexpr int kDataByteEnd = 212;     // file ends inside a channel message
+inline constexpr int kNoRunningStatus = 223; // data byte without any status before it
+inline constexpr int kBadStatus = 543;       // status byte 0xF1..0xFE other than 0xF7
+inline constexpr int kDeltaEnd = 2111;       // file ends inside a delta time
+inline constexpr int kStatusEnd = 2112;      // file ends before a status byte
+inline constexpr int kMetaTypeEnd = 2114;    // file ends before a meta event's type
+inline constexpr int kMetaLengthEnd = 2115;  // file ends inside a meta or sysex length
+inline constexpr int kMetaDataEnd = 2116;    // file ends inside a meta or sysex body
 } // namespace midi_error
 
 class MidiFileRead : public MidiFile {
-public:
+  public:
     using MidiFile::MidiFile;
     ~MidiFileRead() override;
 
@@ -38,7 +38,7 @@ public:
     // Meta and system-exclusive events carry this type in onMetaEvent.
     static constexpr int kSysExType = 0xFFFF;
 
-protected:
+  protected:
     virtual void onHeader(std::uint16_t format, std::uint16_t trackCount,
                           std::uint16_t division) = 0;
     // `end` false: a track starts, `value` is its chunk length; `end` true:
@@ -53,7 +53,7 @@ protected:
     virtual void onMetaEvent(std::uint32_t time, int status, int type, std::uint32_t length,
                              const std::uint8_t* data) = 0;
 
-private:
+  private:
     int getByte(); // -1 at the end of the file
     bool readId(std::uint32_t expected);
     bool read32(std::uint32_t& value);

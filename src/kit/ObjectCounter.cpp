@@ -4,18 +4,15 @@ namespace bz {
 
 ObjectCounter::~ObjectCounter() = default;
 
-void ObjectCounter::increment()
-{
+void ObjectCounter::increment() {
     ++value_;
 }
 
-void ObjectCounter::decrement()
-{
+void ObjectCounter::decrement() {
     --value_;
 }
 
-std::int32_t ObjectCounter::count() const
-{
+std::int32_t ObjectCounter::count() const {
     return value_;
 }
 

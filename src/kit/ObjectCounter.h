@@ -5,15 +5,15 @@
 namespace bz {
 
 class ObjectCounter {
-public:
+  public:
     ObjectCounter() = default;
     virtual ~ObjectCounter();
 
-    virtual void increment(); // loader thread
-    virtual void decrement(); // loader thread
+    virtual void increment();           // loader thread
+    virtual void decrement();           // loader thread
     virtual std::int32_t count() const; // any thread
 
-private:
+  private:
     std::int32_t value_ = 0;
 };
 

@@ -4,7 +4,7 @@ namespace bz {
 
 // Something that reads a source into a model given at construction.
 class Parser {
-public:
+  public:
     virtual ~Parser() = default;
     virtual void parse() = 0;
 };

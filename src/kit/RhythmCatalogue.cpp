@@ -72,7 +72,9 @@ const std::array<std::string, kKitNameCount> kKitNames{
 
 } // namespace
 
-std::span<const RhythmInfo, kRhythmCount> rhythmCatalogue() { return kRhythms; }
+std::span<const RhythmInfo, kRhythmCount> rhythmCatalogue() {
+    return kRhythms;
+}
 
 const RhythmInfo& rhythmInfo(int index) {
     if (index < 0 || index >= kRhythmCount)

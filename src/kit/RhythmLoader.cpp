@@ -45,8 +45,7 @@ Rhythm makeRhythm(std::vector<Pattern> patterns, double numerator, double denomi
 std::vector<std::string> loadRhythms(std::vector<Rhythm>& out, const std::string& dataFolder) {
     std::vector<std::string> problems;
     for (const RhythmInfo& info : rhythmCatalogue()) {
-        const std::string path =
-            platform::joinPath(dataFolder, "data/" + info.fileNumber + ".mid");
+        const std::string path = platform::joinPath(dataFolder, "data/" + info.fileNumber + ".mid");
         // Every rhythm keeps its catalogue index: one that cannot be read
         // stays empty and plays nothing.
         out.emplace_back();

@@ -9,8 +9,8 @@ namespace {
 const char kPrefix[] = "SetupData::";
 
 // Slot `key` of the named map (null when empty), after the map and range checks.
-const boost::shared_ptr<Key>& slotOf(const MapData& maps, const std::string& mapName, int key, const char* operation)
-{
+const boost::shared_ptr<Key>& slotOf(const MapData& maps, const std::string& mapName, int key,
+                                     const char* operation) {
     const NameTable<Map>& table = maps.getMaps();
     auto found = table.find(mapName);
     if (found == table.end())
@@ -22,13 +22,11 @@ const boost::shared_ptr<Key>& slotOf(const MapData& maps, const std::string& map
 
 } // namespace
 
-SetupData::SetupData() : kitData_(new KitData), mapData_(new MapData(kitData_->getParts()))
-{
-}
+SetupData::SetupData() : kitData_(new KitData), mapData_(new MapData(kitData_->getParts())) {}
 
-void SetupData::getChannels(const std::string& mapName, int key, ChannelList& channels) const
-{
-    const boost::shared_ptr<Key>& slot = slotOf(*mapData_, mapName, key, "bz::SetupData::getChannels");
+void SetupData::getChannels(const std::string& mapName, int key, ChannelList& channels) const {
+    const boost::shared_ptr<Key>& slot =
+        slotOf(*mapData_, mapName, key, "bz::SetupData::getChannels");
     if (!slot)
         return;
     for (const auto& mapPart : slot->mapParts)
@@ -37,15 +35,15 @@ void SetupData::getChannels(const std::string& mapName, int key, ChannelList& ch
                 channels.insert(channels.end(), sample->channels.begin(), sample->channels.end());
 }
 
-void SetupData::getChannels(const std::string& mapName, int key, int velocity, ChannelList& channels, int& velStart,
-    int& velEnd) const
-{
-    const boost::shared_ptr<Key>& slot = slotOf(*mapData_, mapName, key, "bz::SetupData::getChannels");
+void SetupData::getChannels(const std::string& mapName, int key, int velocity,
+                            ChannelList& channels, int& velStart, int& velEnd) const {
+    const boost::shared_ptr<Key>& slot =
+        slotOf(*mapData_, mapName, key, "bz::SetupData::getChannels");
     getChannels(slot.get(), velocity, channels, velStart, velEnd);
 }
 
-void SetupData::getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart, int& velEnd)
-{
+void SetupData::getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart,
+                            int& velEnd) {
     velStart = -1;
     velEnd = -1;
     // A key listed without any part plays nothing, like an empty slot.
@@ -70,8 +68,8 @@ void SetupData::getChannels(const Key* slot, int velocity, ChannelList& channels
     channels.insert(channels.end(), sampleChannels.begin(), sampleChannels.end());
 }
 
-void SetupData::getType(const std::string& mapName, int key, std::vector<std::uint32_t>& types) const
-{
+void SetupData::getType(const std::string& mapName, int key,
+                        std::vector<std::uint32_t>& types) const {
     const boost::shared_ptr<Key>& slot = slotOf(*mapData_, mapName, key, "bz::SetupData::getType");
     if (!slot)
         return;

@@ -13,7 +13,7 @@
 namespace bz {
 
 class SetupData {
-public:
+  public:
     SetupData();
     SetupData(const SetupData&) = delete;
     SetupData& operator=(const SetupData&) = delete;
@@ -34,17 +34,18 @@ public:
     // then plays layer 0). An empty slot appends nothing and gives -1, -1.
     // Appends to `channels` without allocating when it has the capacity.
     // Audio thread.
-    void getChannels(const std::string& mapName, int key, int velocity, ChannelList& channels, int& velStart,
-        int& velEnd) const;
+    void getChannels(const std::string& mapName, int key, int velocity, ChannelList& channels,
+                     int& velStart, int& velEnd) const;
     // The same for a slot already at hand (null: an empty slot).
-    static void getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart, int& velEnd);
+    static void getChannels(const Key* slot, int velocity, ChannelList& channels, int& velStart,
+                            int& velEnd);
 
     // Appends, for every map part of slot `key`, the type of every
     // instrument (all kits, in name order) for each time it lists that
     // part. Audio thread.
     void getType(const std::string& mapName, int key, std::vector<std::uint32_t>& types) const;
 
-private:
+  private:
     boost::shared_ptr<KitData> kitData_;
     boost::shared_ptr<MapData> mapData_;
 };

@@ -16,14 +16,14 @@
 namespace bz {
 
 class SetupDataParseXml : public Parser {
-public:
+  public:
     // Reads nothing yet. Construction thread.
     SetupDataParseXml(const std::string& filePath, SetupData& setupData);
 
     // Reads the whole file. Construction thread.
     void parse() override;
 
-private:
+  private:
     void parseVelocityGroup(const TiXmlElement* entry);
     void parseSample(const TiXmlElement* entry);
     void parseLayer(const TiXmlElement* entry);

@@ -7,36 +7,31 @@ namespace bz {
 namespace {
 
 // Position just after `terminator` at or after `from`, or the end of the text.
-std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator)
-{
+std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator) {
     std::size_t found = text.find(terminator, from);
     return found == std::string_view::npos ? text.size() : found + terminator.size();
 }
 
-bool startsAt(std::string_view text, std::size_t at, std::string_view prefix)
-{
+bool startsAt(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.substr(at, prefix.size()) == prefix;
 }
 
 // Whether an element name starts there: a letter, '_' or any byte above
 // the ASCII range, as the parser takes them.
-bool startsName(std::string_view text, std::size_t at)
-{
+bool startsName(std::string_view text, std::size_t at) {
     if (at >= text.size())
         return false;
     unsigned char c = static_cast<unsigned char>(text[at]);
     return c >= 127 || std::isalpha(c) || c == '_';
 }
 
-bool isSpace(char c)
-{
+bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 } // namespace
 
-bool withinXmlLimits(std::string_view text, const XmlLimits& limits)
-{
+bool withinXmlLimits(std::string_view text, const XmlLimits& limits) {
     if (text.size() > limits.maxBytes)
         return false;
     std::size_t depth = 0;

@@ -4,7 +4,9 @@
 
 namespace bz::platform {
 
-DynamicLibrary::~DynamicLibrary() { close(); }
+DynamicLibrary::~DynamicLibrary() {
+    close();
+}
 
 bool DynamicLibrary::open(const std::string& path) {
     close();

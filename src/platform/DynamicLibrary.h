@@ -5,7 +5,7 @@
 namespace bz::platform {
 
 class DynamicLibrary {
-public:
+  public:
     DynamicLibrary() = default;
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;
@@ -23,7 +23,7 @@ public:
     // The loader's last error text.
     static std::string lastError();
 
-private:
+  private:
     void* handle_ = nullptr;
 };
 

@@ -76,9 +76,9 @@ bool startWindow(const std::string& caption, const std::string& text) {
     close(pipeEnds[1]);
 
     // Everything the child needs is built before fork().
-    const char* argv[] = {program,  "-center", "-title",   caption.c_str(), "-buttons",
-                          "OK:0",   "-default", "OK",      "-timeout",      kTimeLimitSeconds,
-                          "-file",  "-",        nullptr};
+    const char* argv[] = {program, "-center",  "-title", caption.c_str(), "-buttons",
+                          "OK:0",  "-default", "OK",     "-timeout",      kTimeLimitSeconds,
+                          "-file", "-",        nullptr};
     const pid_t child = fork();
     if (child < 0) {
         close(pipeEnds[0]);

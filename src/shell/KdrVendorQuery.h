@@ -12,11 +12,11 @@
 inline constexpr std::int32_t kKdrLoadQuery = 0x4B64724C; // 'KdrL'
 
 struct KdrLoadStatus {
-    std::int32_t size;        // set by the caller: sizeof(KdrLoadStatus)
-    std::int32_t keysDone;    // keys of the requested kit loaded so far
-    std::int32_t keysTotal;   // key slots in a kit: 200
-    std::int32_t loading;     // 1 while a kit request waits or loads, else 0
-    std::int64_t memoryBytes; // sample data held in memory, in bytes
+    std::int32_t size;            // set by the caller: sizeof(KdrLoadStatus)
+    std::int32_t keysDone;        // keys of the requested kit loaded so far
+    std::int32_t keysTotal;       // key slots in a kit: 200
+    std::int32_t loading;         // 1 while a kit request waits or loads, else 0
+    std::int64_t memoryBytes;     // sample data held in memory, in bytes
     std::int64_t memoryPeakBytes; // the most held since the newest kit load began
 };
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "audio/PluginAudioData.h"
-#include "editor/CommonEditor.h"
 #include "engine/PluginProcess.h"
 #include "shell/AEffEditor.h"
 #include "shell/HostTime.h"
 #include "shell/KdrVendorQuery.h"
+#include "shell/PluginEditor.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ VstEffect::VstEffect(HostCallback audioMaster)
     // The editor registers itself (setEditor), which announces it to the
     // host. Without its pictures the effect goes on without an editor.
     try {
-        new CommonEditor(this);
+        new PluginEditor(*this);
     } catch (const std::exception&) {
         setEditor(nullptr);
     }
@@ -105,7 +105,8 @@ std::int32_t VstEffect::processEvents(VstEvents* events) {
         // An offset beyond the block the host announced would keep the note
         // waiting for ever: it plays in the block's last frame instead.
         const std::int32_t lastFrame = std::max(getBlockSize(), 1) - 1;
-        engine->processMidiEvent(std::clamp(midi->deltaFrames, 0, lastFrame), static_cast<std::uint8_t>(midi->midiData[0]),
+        engine->processMidiEvent(std::clamp(midi->deltaFrames, 0, lastFrame),
+                                 static_cast<std::uint8_t>(midi->midiData[0]),
                                  static_cast<std::uint8_t>(midi->midiData[1]),
                                  static_cast<std::uint8_t>(midi->midiData[2]));
     }
@@ -202,8 +203,8 @@ std::intptr_t VstEffect::vendorSpecific(std::int32_t index, std::intptr_t value,
     // Hosts tell the window's scale factor ('PreS', the factor in opt).
     constexpr std::int32_t kScaleFactorQuery = 0x50726553;
     if (index == kScaleFactorQuery) {
-        if (auto* ours = dynamic_cast<CommonEditor*>(getEditor())) {
-            ours->setHostScale(opt);
+        if (auto* ours = dynamic_cast<PluginEditor*>(getEditor())) {
+            ours->commonEditor().setHostScale(opt);
             return 1;
         }
         return 0;

@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>

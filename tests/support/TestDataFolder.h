@@ -120,9 +120,8 @@ class TestDataFolder {
 };
 
 // The process's one data folder: all twelve kit names with the standard
-// test kit, the standard rhythm in every one of the 36 rhythm files; written and selected through KDR_CONFIG at
-// the first call. Any thread; the first call should come before any engine
-// is built.
+// test kit, the standard rhythm in every one of the 36 rhythm files; written and selected through
+// KDR_CONFIG at the first call. Any thread; the first call should come before any engine is built.
 const TestDataFolder& sharedTestDataFolder();
 
 } // namespace bz::test

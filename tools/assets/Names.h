@@ -6,13 +6,13 @@
 namespace assets {
 
 inline constexpr std::array<const char*, 36> kRhythmNames = {
-    "Ayoub-Zar",     "Baio",           "Chiftetelli",  "Churchuna",     "Dabkkah",
-    "Darig",         "Daza",           "Dishka",       "Fallahi",       "Fazani",
-    "Jirk",          "Karachi",        "Laz Havasi",   "Libi",          "Maghrebi",
-    "Maksum",        "Malfuf",         "Mambo Sudani", "Masmoudy Kebir", "Nubian Reggae",
-    "Nubian Samba",  "Rai",            "Rhumba Khaligi", "Rhumba Masri", "Roman Havasi",
-    "Saidi",         "Samai Thakil",   "Sudasi",       "Sufi",          "Tom Tom",
-    "Uncle Fallahi", "Wahda",          "Wahrani",      "Wals",          "Zafa",
+    "Ayoub-Zar",     "Baio",         "Chiftetelli",    "Churchuna",      "Dabkkah",
+    "Darig",         "Daza",         "Dishka",         "Fallahi",        "Fazani",
+    "Jirk",          "Karachi",      "Laz Havasi",     "Libi",           "Maghrebi",
+    "Maksum",        "Malfuf",       "Mambo Sudani",   "Masmoudy Kebir", "Nubian Reggae",
+    "Nubian Samba",  "Rai",          "Rhumba Khaligi", "Rhumba Masri",   "Roman Havasi",
+    "Saidi",         "Samai Thakil", "Sudasi",         "Sufi",           "Tom Tom",
+    "Uncle Fallahi", "Wahda",        "Wahrani",        "Wals",           "Zafa",
     "Zorofat"};
 
 // Two lines each.
@@ -25,7 +25,7 @@ inline constexpr std::array<std::array<const char*, 2>, 6> kKitNames = {{
     {"Gretsch Vintage", "Antique 1970 +"},
 }};
 
-inline constexpr std::array<const char*, 8> kInstrumentNames = {
-    "Kick", "Snare", "Tom", "HiHat", "Ride", "Crash", "Perc1", "Perc2"};
+inline constexpr std::array<const char*, 8> kInstrumentNames = {"Kick", "Snare", "Tom",   "HiHat",
+                                                                "Ride", "Crash", "Perc1", "Perc2"};
 
 } // namespace assets

@@ -56,7 +56,7 @@ void led(cairo_t* cr, double cx, double cy, double r, bool lit, Rgb on = colors:
 // A raised push button body; lit buttons glow from inside.
 void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, bool lit);
 // A knob with its scale: value 0..1 over 270 degrees.
-void knob(cairo_t* cr, double cx, double cy, double bodyRadius, double scaleRadius,
-          double value, int ticks);
+void knob(cairo_t* cr, double cx, double cy, double bodyRadius, double scaleRadius, double value,
+          int ticks);
 
 } // namespace assets

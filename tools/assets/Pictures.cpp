@@ -16,7 +16,9 @@ const TextStyle kTitleStyle{10.5, true, true, false, 1.2};
 // Nothing smaller than 9 px at 100 %.
 const TextStyle kCaptionStyle{9, true, true, false, 0.6};
 
-double frameValue(int frame, int frames) { return frames > 1 ? double(frame) / (frames - 1) : 0; }
+double frameValue(int frame, int frames) {
+    return frames > 1 ? double(frame) / (frames - 1) : 0;
+}
 
 void sectionTitle(cairo_t* cr, const std::string& s, double x, double y, double w,
                   Align align = Align::kLeft) {
@@ -80,9 +82,8 @@ void drawMixer(cairo_t* cr) {
     const struct {
         const char* label;
         double x, w;
-    } columns[] = {{"PLAY", 308, 30}, {"INSTRUMENT", 338, 66}, {"MUTE", 404, 26},
-                   {"SOLO", 432, 26}, {"VELO", 460, 28},       {"REV", 498, 28},
-                   {"VOL", 536, 28},  {"OUT", 568, 57}};
+    } columns[] = {{"PLAY", 308, 30}, {"INSTRUMENT", 338, 66}, {"MUTE", 404, 26}, {"SOLO", 432, 26},
+                   {"VELO", 460, 28}, {"REV", 498, 28},        {"VOL", 536, 28},  {"OUT", 568, 57}};
     const TextStyle header{9, true, true, false, 0};
     for (const auto& c : columns)
         text(cr, c.label, c.x, 30, c.w, 10, header, kPrintDim,
@@ -288,7 +289,9 @@ void drawLink(cairo_t* cr, int frame) {
     text(cr, "LINK", 0, 45, 60, 11, kCaptionStyle, lit ? kAmber : kPrintDim);
 }
 
-void drawLimiterSwitch(cairo_t* cr, int frame) { led(cr, 8, 8.5, 4.5, frame == 1, hex(0xFF6A3A)); }
+void drawLimiterSwitch(cairo_t* cr, int frame) {
+    led(cr, 8, 8.5, 4.5, frame == 1, hex(0xFF6A3A));
+}
 
 void drawNaturalProcessed(cairo_t* cr, int frame) {
     bool processed = frame == 1;

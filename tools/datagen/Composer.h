@@ -17,7 +17,7 @@ struct Hit {
 };
 
 struct ComposedPattern {
-    double lengthBeats; // whole bars
+    double lengthBeats;    // whole bars
     std::vector<Hit> hits; // sorted by beat
     std::string form;      // which traditional form the strokes follow
     std::string style;     // the instrumentation, in a few words
@@ -54,7 +54,8 @@ constexpr int FloorLow = 41, HatClosed = 42, FloorHigh = 43, HatPedal = 44, TomL
 constexpr int HatOpen = 46, TomLowMid = 47, TomHighMid = 48, Crash = 49, TomHigh = 50;
 constexpr int Ride = 51, China = 52, RideBell = 53, Riq = 54, Splash = 55, DefDoum = 56;
 constexpr int Crash2 = 57, Tek = 60, Doum = 61, Ka = 62, Slap = 63, Roll = 64, DefTek = 65;
-constexpr int Bendir = 66, RiqTek = 67, Zills = 68, DohollaDoum = 69, DohollaTek = 70, ClapGroup = 71;
+constexpr int Bendir = 66, RiqTek = 67, Zills = 68, DohollaDoum = 69, DohollaTek = 70,
+              ClapGroup = 71;
 } // namespace note
 
 } // namespace bz::datagen

@@ -10,7 +10,7 @@ namespace bz::datagen {
 
 struct HitFigures {
     std::string kit;
-    std::string part;      // the part's sound, e.g. "Snare"
+    std::string part; // the part's sound, e.g. "Snare"
     int note = 0;
     int velocity = 0;
     double decay20 = 0;    // seconds from the onset until the level stays 20 dB below its peak
@@ -23,10 +23,10 @@ struct HitFigures {
 
 struct KitFigures {
     std::string kit;
-    double rawCrest = 0;   // dB: peak over RMS of a full-kit groove (direct and room), summed
-    double rawRms = 0;     // dBFS of that sum
-    double crest = 0;      // dB: the same out of the output pair's limiter at its defaults
-    double rms = 0;        // dBFS of that
+    double rawCrest = 0;    // dB: peak over RMS of a full-kit groove (direct and room), summed
+    double rawRms = 0;      // dBFS of that sum
+    double crest = 0;       // dB: the same out of the output pair's limiter at its defaults
+    double rms = 0;         // dBFS of that
     double roomDecay20 = 0; // seconds: the snare's "Reverb" channel down 20 dB
 };
 

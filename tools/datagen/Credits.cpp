@@ -4,9 +4,9 @@
 
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
-#include <stdexcept>
 
 namespace bz::datagen {
 
@@ -33,7 +33,8 @@ constexpr const char* kTerms =
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out) throw std::runtime_error("Cannot write " + path);
+    if (!out)
+        throw std::runtime_error("Cannot write " + path);
 }
 
 } // namespace
@@ -43,32 +44,39 @@ std::string creditsText() {
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> uses;
     std::string synthesised;
     auto note = [&](const std::string& owner, const SoundDef& sound) {
-        if (sound.libraries.empty()) synthesised += "  " + owner + ": " + sound.showName + "\n";
+        if (sound.libraries.empty())
+            synthesised += "  " + owner + ": " + sound.showName + "\n";
         for (const std::string& l : sound.libraries) {
             auto& list = uses[l];
-            if (list.empty() || list.back().first != owner) list.push_back({owner, sound.showName});
-            else list.back().second += ", " + sound.showName;
+            if (list.empty() || list.back().first != owner)
+                list.push_back({owner, sound.showName});
+            else
+                list.back().second += ", " + sound.showName;
         }
     };
     for (const Family& family : families())
-        for (const SoundDef& sound : family.sounds) note(family.kitName + " (Natural and Processed)", sound);
-    for (const SoundDef& sound : percussion()) note("Hand percussion of every kit", sound);
+        for (const SoundDef& sound : family.sounds)
+            note(family.kitName + " (Natural and Processed)", sound);
+    for (const SoundDef& sound : percussion())
+        note("Hand percussion of every kit", sound);
 
-    std::string text =
-        "Brenzo Darvela Drum: credits of the kit recordings\n"
-        "==================================================\n\n"
-        "The kits are made at build time from freely licensed multi-layer drum\n"
-        "recordings packaged by Debian. Thanks to their authors.\n\n";
+    std::string text = "Brenzo Darvela Drum: credits of the kit recordings\n"
+                       "==================================================\n\n"
+                       "The kits are made at build time from freely licensed multi-layer drum\n"
+                       "recordings packaged by Debian. Thanks to their authors.\n\n";
     for (const Library& l : libraries()) {
         auto found = uses.find(l.folder);
-        if (found == uses.end()) continue;
+        if (found == uses.end())
+            continue;
         text += l.title + "\n  Author:  " + l.author + "\n  Licence: " + l.licence +
-                "\n  Source:  Debian package " + l.package + " (/usr/share/hydrogen/data/drumkits/" + l.folder +
-                ")\n  Used for:\n";
-        for (const auto& [owner, sounds] : found->second) text += "    " + owner + ": " + sounds + "\n";
+                "\n  Source:  Debian package " + l.package +
+                " (/usr/share/hydrogen/data/drumkits/" + l.folder + ")\n  Used for:\n";
+        for (const auto& [owner, sounds] : found->second)
+            text += "    " + owner + ": " + sounds + "\n";
         text += "\n";
     }
-    if (!synthesised.empty()) text += "Synthesised (no packaged recording fits)\n" + synthesised + "\n";
+    if (!synthesised.empty())
+        text += "Synthesised (no packaged recording fits)\n" + synthesised + "\n";
     return text + kTerms;
 }
 

@@ -22,7 +22,8 @@ void put16(std::ofstream& out, std::uint16_t v) {
 void writeDebugWav(const std::string& path, const std::vector<std::int32_t>& left,
                    const std::vector<std::int32_t>& right) {
     std::ofstream out(path, std::ios::binary);
-    if (!out) throw std::runtime_error("Cannot write " + path);
+    if (!out)
+        throw std::runtime_error("Cannot write " + path);
     std::uint32_t dataSize = std::uint32_t(left.size() * 6);
     out.write("RIFF", 4);
     put32(out, 36 + dataSize);

@@ -67,9 +67,10 @@ Biquad Biquad::highShelf(double freq, double gainDb) {
 }
 
 void addMode(Mono& out, const Mode& m, std::size_t start) {
-    if (m.freq >= kRate * 0.48 || m.amp == 0.0) return;
-    std::size_t length = std::min(out.size() - std::min(out.size(), start),
-                                  framesFor(m.decay * 11.5 + m.glideTime));
+    if (m.freq >= kRate * 0.48 || m.amp == 0.0)
+        return;
+    std::size_t length =
+        std::min(out.size() - std::min(out.size(), start), framesFor(m.decay * 11.5 + m.glideTime));
     double phase = m.phase;
     double env = m.amp;
     double envStep = std::exp(-1.0 / (m.decay * kRate));
@@ -80,9 +81,11 @@ void addMode(Mono& out, const Mode& m, std::size_t start) {
         double rise = i < riseFrames ? double(i) / riseFrames : 1.0;
         out[start + i] += float(env * rise * std::sin(phase));
         double f = m.freq * (1.0 + glide);
-        if (f >= kRate * 0.48) f = kRate * 0.48;
+        if (f >= kRate * 0.48)
+            f = kRate * 0.48;
         phase += kTwoPi * f / kRate;
-        if (phase > kTwoPi) phase -= kTwoPi;
+        if (phase > kTwoPi)
+            phase -= kTwoPi;
         env *= envStep;
         glide *= glideStep;
     }
@@ -90,7 +93,8 @@ void addMode(Mono& out, const Mode& m, std::size_t start) {
 
 void addPartials(Mono& out, const std::vector<Partial>& partials, std::size_t start) {
     for (const Partial& p : partials) {
-        if (p.freq >= kRate * 0.48 || p.amp == 0.0 || start >= out.size()) continue;
+        if (p.freq >= kRate * 0.48 || p.amp == 0.0 || start >= out.size())
+            continue;
         std::size_t length = std::min(out.size() - start, framesFor(p.decay * 11.5));
         double w = kTwoPi * p.freq / kRate;
         double c = std::cos(w), s = std::sin(w);
@@ -127,7 +131,8 @@ void addPartials(Mono& out, const std::vector<Partial>& partials, std::size_t st
 
 void addNoise(Mono& out, Random& random, double amp, double attack, double decay,
               std::size_t start) {
-    if (start >= out.size()) return;
+    if (start >= out.size())
+        return;
     std::size_t length = std::min(out.size() - start, framesFor(attack + decay * 11.5));
     double riseFrames = std::max(1.0, attack * kRate);
     double env = amp;
@@ -135,7 +140,8 @@ void addNoise(Mono& out, Random& random, double amp, double attack, double decay
     for (std::size_t i = 0; i < length; ++i) {
         double rise = i < riseFrames ? double(i) / riseFrames : 1.0;
         out[start + i] += float(env * rise * random.bipolar());
-        if (i >= riseFrames) env *= step;
+        if (i >= riseFrames)
+            env *= step;
     }
 }
 
@@ -156,8 +162,10 @@ void fadeOut(Mono& signal, double seconds) {
 }
 
 void saturate(Mono& signal, double drive) {
-    if (drive <= 0.0) return;
-    for (float& s : signal) s = float(std::tanh(s * drive) / drive);
+    if (drive <= 0.0)
+        return;
+    for (float& s : signal)
+        s = float(std::tanh(s * drive) / drive);
 }
 
 void compress(Mono& signal, double thresholdDb, double ratio, double attack, double release,
@@ -178,14 +186,18 @@ void compress(Mono& signal, double thresholdDb, double ratio, double attack, dou
 
 double peakOf(const Mono& signal) {
     double p = 0.0;
-    for (float s : signal) p = std::max(p, double(std::fabs(s)));
+    for (float s : signal)
+        p = std::max(p, double(std::fabs(s)));
     return p;
 }
 
-double peakOf(const Stereo& signal) { return std::max(peakOf(signal.left), peakOf(signal.right)); }
+double peakOf(const Stereo& signal) {
+    return std::max(peakOf(signal.left), peakOf(signal.right));
+}
 
 void scale(Mono& signal, double gain) {
-    for (float& s : signal) s = float(s * gain);
+    for (float& s : signal)
+        s = float(s * gain);
 }
 
 void scale(Stereo& signal, double gain) {

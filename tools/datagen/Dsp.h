@@ -19,11 +19,13 @@ struct Stereo {
     std::size_t frames() const { return left.size(); }
 };
 
-inline std::size_t framesFor(double seconds) { return std::size_t(seconds * kRate); }
+inline std::size_t framesFor(double seconds) {
+    return std::size_t(seconds * kRate);
+}
 
 // Second-order section (bilinear-transform designs), direct form I.
 class Biquad {
-public:
+  public:
     static Biquad lowPass(double freq, double q = 0.7071);
     static Biquad highPass(double freq, double q = 0.7071);
     static Biquad bandPass(double freq, double q);
@@ -40,10 +42,11 @@ public:
         return float(y);
     }
     void run(Mono& signal) {
-        for (float& s : signal) s = process(s);
+        for (float& s : signal)
+            s = process(s);
     }
 
-private:
+  private:
     Biquad(double b0, double b1, double b2, double a0, double a1, double a2);
     double b0, b1, b2, a1, a2;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;

@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kMembrane[] = {1.0, 1.594, 2.136, 2.296, 2.653, 2.918, 3.156, 3.501};
 
-void addBandNoise(Mono& out, Random& random, double amp, double attack, double decay,
-                  Biquad filter, std::size_t start = 0) {
+void addBandNoise(Mono& out, Random& random, double amp, double attack, double decay, Biquad filter,
+                  std::size_t start = 0) {
     Mono noise(out.size(), 0.0f);
     addNoise(noise, random, amp, attack, decay, start);
     filter.run(noise);
@@ -23,9 +23,9 @@ Mono frameDoum(double f0, double decay, double v, Random& random) {
     Mono out(framesFor(decay * 5.0 + 0.05), 0.0f);
     double attack = 0.001 + 0.003 * (1 - v);
     for (int k = 0; k < 7; ++k)
-        addMode(out, {f0 * kMembrane[k], (k == 0 ? 1.0 : 0.6 / std::sqrt(double(k))) *
-                      (k >= 3 ? 0.3 + 0.7 * v : 1.0), decay / (1.0 + 0.6 * k), 0.04 * v, 0.03,
-                      0.5 * k, attack});
+        addMode(out, {f0 * kMembrane[k],
+                      (k == 0 ? 1.0 : 0.6 / std::sqrt(double(k))) * (k >= 3 ? 0.3 + 0.7 * v : 1.0),
+                      decay / (1.0 + 0.6 * k), 0.04 * v, 0.03, 0.5 * k, attack});
     addBandNoise(out, random, 0.2 * (0.3 + 0.7 * v), 0.001, 0.006,
                  Biquad::lowPass(700.0 + 1800.0 * v, 0.7));
     return out;
@@ -53,7 +53,8 @@ Mono zills(double v, Random& random) {
         double f = 2740.0 * (plate ? 1.012 : 1.0);
         std::vector<Partial> partials;
         for (int k = 0; k < 5; ++k)
-            partials.push_back({f * ratios[k], (k == 0 ? 1.0 : 0.5 / k) * (k > 1 ? 0.4 + 0.6 * v : 1.0),
+            partials.push_back({f * ratios[k],
+                                (k == 0 ? 1.0 : 0.5 / k) * (k > 1 ? 0.4 + 0.6 * v : 1.0),
                                 0.55 / (1.0 + 0.5 * k), 0.0002});
         addPartials(out, partials);
     }

@@ -20,14 +20,17 @@ KitContent kitContent(const KitDef& kit) {
     const Family& family = families()[std::size_t(kit.family)];
     KitContent content{kit.name, {}, {}};
     for (const SoundDef& sound : family.sounds)
-        if (!sound.plusOnly || kit.plus) content.parts.push_back(partFor(kit, family, sound, family.code));
+        if (!sound.plusOnly || kit.plus)
+            content.parts.push_back(partFor(kit, family, sound, family.code));
     for (const SoundDef& sound : percussion())
         if (!sound.plusOnly || kit.plus)
             content.parts.push_back(partFor(kit, family, sound, kPercussionOwner));
     for (int type = 1; type <= 8; ++type) {
-        KitInstrument instrument{kit.code + " " + instrumentName(type), instrumentName(type), type, {}};
+        KitInstrument instrument{
+            kit.code + " " + instrumentName(type), instrumentName(type), type, {}};
         for (const KitPart& part : content.parts)
-            if (part.type == type) instrument.parts.push_back(part.name);
+            if (part.type == type)
+                instrument.parts.push_back(part.name);
         content.instruments.push_back(instrument);
     }
     return content;

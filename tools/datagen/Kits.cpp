@@ -12,24 +12,30 @@ std::vector<std::string> numbered(const std::string& stem, int count, const std:
     std::vector<std::string> files;
     for (int k = first; k < first + count; ++k) {
         std::string n = std::to_string(k);
-        while (int(n.size()) < digits) n = "0" + n;
+        while (int(n.size()) < digits)
+            n = "0" + n;
         files.push_back(stem + sep + n + ext);
     }
     return files;
 }
 
-std::vector<std::string> forzee(const std::string& stem, int count) { return numbered(stem, count, "-", ".wav"); }
+std::vector<std::string> forzee(const std::string& stem, int count) {
+    return numbered(stem, count, "-", ".wav");
+}
 std::vector<std::string> pacific(const std::string& stem, int count) {
     return numbered(stem, count, "_", ".aiff", 1, 2);
 }
 std::vector<std::string> fiveNamed(const std::string& stem) {
     std::vector<std::string> files;
-    for (const char* v : {"Softest", "Soft", "Med", "Hard", "Hardest"}) files.push_back(stem + "-" + v + ".wav");
+    for (const char* v : {"Softest", "Soft", "Med", "Hard", "Hardest"})
+        files.push_back(stem + "-" + v + ".wav");
     return files;
 }
 
 std::function<Stereo(int, Random&)> from(Source source, double pan) {
-    return [source = std::move(source), pan](int layer, Random&) { return recordedLayer(source, layer, pan); };
+    return [source = std::move(source), pan](int layer, Random&) {
+        return recordedLayer(source, layer, pan);
+    };
 }
 
 // Which recording plays each of the drum notes of a family.
@@ -45,28 +51,80 @@ std::vector<SoundDef> drumSounds(const DrumSources& s) {
         {"Kick", "Kick", 1, {35, 36}, 0.50, 0.0, 0.9, T::Kick, false, from(s.kick, 0.0)},
         {"Snare", "Snare", 2, {38}, 0.45, -0.12, 1.0, T::Snare, false, from(s.snare, -0.12)},
         {"Rimshot", "Rimshot", 2, {40}, 0.50, -0.12, 1.0, T::Snare, false, from(s.rimshot, -0.12)},
-        {"SideStick", "Side Stick", 2, {37}, 0.30, -0.12, 0.35, T::Snare, false, from(s.sideStick, -0.12)},
+        {"SideStick",
+         "Side Stick",
+         2,
+         {37},
+         0.30,
+         -0.12,
+         0.35,
+         T::Snare,
+         false,
+         from(s.sideStick, -0.12)},
     };
     const int tomNotes[6] = {41, 43, 45, 47, 48, 50};
-    const char* tomNames[6] = {"Floor Tom Low", "Floor Tom High", "Tom Low", "Tom Low Mid",
-                               "Tom High Mid", "Tom High"};
+    const char* tomNames[6] = {"Floor Tom Low", "Floor Tom High", "Tom Low",
+                               "Tom Low Mid",   "Tom High Mid",   "Tom High"};
     const double tomPans[6] = {0.5, 0.35, 0.1, -0.05, -0.2, -0.35};
     for (std::size_t k = 0; k < 6; ++k)
-        sounds.push_back({"Tom" + std::to_string(tomNotes[k]), tomNames[k], 3, {tomNotes[k]}, 0.42, tomPans[k],
-                          1.0, T::Tom, false, from(s.toms[k], tomPans[k])});
-    sounds.push_back({"HatClosed", "HiHat Closed", 4, {42}, 0.22, -0.45, 0.5, T::Metal, false, from(s.closedHat, -0.45)});
-    sounds.push_back({"HatPedal", "HiHat Pedal", 4, {44}, 0.16, -0.45, 0.5, T::Metal, false, from(s.pedalHat, -0.45)});
-    sounds.push_back({"HatOpen", "HiHat Open", 4, {46}, 0.25, -0.45, 1.4, T::Metal, false, from(s.openHat, -0.45)});
-    sounds.push_back({"Ride", "Ride", 5, {51, 59}, 0.22, 0.45, 2.4, T::Metal, false, from(s.ride, 0.45)});
-    sounds.push_back({"RideBell", "Ride Bell", 5, {53}, 0.24, 0.45, 2.4, T::Metal, false, from(s.bell, 0.45)});
-    sounds.push_back({"Crash", "Crash", 6, {49}, 0.33, -0.35, 2.6, T::Metal, false, from(s.crash, -0.35)});
-    sounds.push_back({"Crash2", "Crash 2", 6, {57}, 0.33, 0.3, 2.6, T::Metal, false, from(s.crash2, 0.3)});
-    sounds.push_back({"China", "China", 6, {52}, 0.33, 0.55, 2.0, T::Metal, false, from(s.china, 0.55)});
-    sounds.push_back({"Splash", "Splash", 6, {55}, 0.27, -0.2, 1.4, T::Metal, false, from(s.splash, -0.2)});
-    const Source* used[] = {&s.kick, &s.snare, &s.rimshot, &s.sideStick, &s.toms[0], &s.toms[1],
-                            &s.toms[2], &s.toms[3], &s.toms[4], &s.toms[5], &s.closedHat, &s.pedalHat,
-                            &s.openHat, &s.ride, &s.bell, &s.crash, &s.crash2, &s.china, &s.splash};
-    for (std::size_t k = 0; k < sounds.size(); ++k) sounds[k].libraries = {used[k]->library};
+        sounds.push_back({"Tom" + std::to_string(tomNotes[k]),
+                          tomNames[k],
+                          3,
+                          {tomNotes[k]},
+                          0.42,
+                          tomPans[k],
+                          1.0,
+                          T::Tom,
+                          false,
+                          from(s.toms[k], tomPans[k])});
+    sounds.push_back({"HatClosed",
+                      "HiHat Closed",
+                      4,
+                      {42},
+                      0.22,
+                      -0.45,
+                      0.5,
+                      T::Metal,
+                      false,
+                      from(s.closedHat, -0.45)});
+    sounds.push_back({"HatPedal",
+                      "HiHat Pedal",
+                      4,
+                      {44},
+                      0.16,
+                      -0.45,
+                      0.5,
+                      T::Metal,
+                      false,
+                      from(s.pedalHat, -0.45)});
+    sounds.push_back({"HatOpen",
+                      "HiHat Open",
+                      4,
+                      {46},
+                      0.25,
+                      -0.45,
+                      1.4,
+                      T::Metal,
+                      false,
+                      from(s.openHat, -0.45)});
+    sounds.push_back(
+        {"Ride", "Ride", 5, {51, 59}, 0.22, 0.45, 2.4, T::Metal, false, from(s.ride, 0.45)});
+    sounds.push_back(
+        {"RideBell", "Ride Bell", 5, {53}, 0.24, 0.45, 2.4, T::Metal, false, from(s.bell, 0.45)});
+    sounds.push_back(
+        {"Crash", "Crash", 6, {49}, 0.33, -0.35, 2.6, T::Metal, false, from(s.crash, -0.35)});
+    sounds.push_back(
+        {"Crash2", "Crash 2", 6, {57}, 0.33, 0.3, 2.6, T::Metal, false, from(s.crash2, 0.3)});
+    sounds.push_back(
+        {"China", "China", 6, {52}, 0.33, 0.55, 2.0, T::Metal, false, from(s.china, 0.55)});
+    sounds.push_back(
+        {"Splash", "Splash", 6, {55}, 0.27, -0.2, 1.4, T::Metal, false, from(s.splash, -0.2)});
+    const Source* used[] = {&s.kick,      &s.snare,    &s.rimshot, &s.sideStick, &s.toms[0],
+                            &s.toms[1],   &s.toms[2],  &s.toms[3], &s.toms[4],   &s.toms[5],
+                            &s.closedHat, &s.pedalHat, &s.openHat, &s.ride,      &s.bell,
+                            &s.crash,     &s.crash2,   &s.china,   &s.splash};
+    for (std::size_t k = 0; k < sounds.size(); ++k)
+        sounds[k].libraries = {used[k]->library};
     return sounds;
 }
 
@@ -132,7 +190,8 @@ DrumSources vintageSources() {
     s.snare = {b, fiveNamed("PearlSnare")};
     s.rimshot = {b, fiveNamed("PearlSnareRimshot")};
     s.sideStick = {b, fiveNamed("PearlSideStick")};
-    s.toms = sixToms({b, fiveNamed("PearlTomFloor")}, {b, fiveNamed("PearlTom2")}, {b, fiveNamed("PearlTom1")});
+    s.toms = sixToms({b, fiveNamed("PearlTomFloor")}, {b, fiveNamed("PearlTom2")},
+                     {b, fiveNamed("PearlTom1")});
     s.closedHat = {b, fiveNamed("SabianHatClosed")};
     s.pedalHat = {b, fiveNamed("SabianHatPedal")};
     s.openHat = {b, fiveNamed("SabianHatOpen")};
@@ -147,15 +206,21 @@ DrumSources vintageSources() {
 
 std::vector<Family> buildFamilies() {
     return {
-        {"Maple", "Gretsch Renown Maple", "ForzeeStereo",
+        {"Maple",
+         "Gretsch Renown Maple",
+         "ForzeeStereo",
          {"MapleRoomS", 0.55, 0.8, 7000, 8, 0.5, 0.55},
          {"MapleRoomL", 1.4, 1.6, 6000, 20, 0.45, 0.8},
          drumSounds(mapleSources())},
-        {"Istanbul", "Istanbuldrums", "BJA_Pacific",
+        {"Istanbul",
+         "Istanbuldrums",
+         "BJA_Pacific",
          {"IstanbulRoomS", 0.7, 1.0, 4500, 10, 0.5, 0.55},
          {"IstanbulRoomL", 1.6, 1.8, 4000, 24, 0.45, 0.8},
          drumSounds(istanbulSources())},
-        {"Vintage", "Gretsch Vintage Antique 1970", "The Black Pearl 1.0",
+        {"Vintage",
+         "Gretsch Vintage Antique 1970",
+         "The Black Pearl 1.0",
          {"VintageRoomS", 0.65, 0.9, 5500, 9, 0.6, 0.6},
          {"VintageRoomL", 1.5, 1.7, 5000, 22, 0.5, 0.85},
          drumSounds(vintageSources())},
@@ -190,7 +255,15 @@ std::vector<SoundDef> percussionSounds() {
         {"DarbukaDoum", "Darbuka Doum", 7, {61}, 0.42, -0.2, 0.7, T::Hand, false, from(doum, -0.2)},
         {"DarbukaKa", "Darbuka Ka", 7, {62}, 0.25, -0.2, 0.45, T::Hand, false, from(ka, -0.2)},
         {"DarbukaSlap", "Darbuka Slap", 7, {63}, 0.38, -0.2, 0.4, T::Hand, false, from(slap, -0.2)},
-        {"DarbukaRoll", "Darbuka Roll", 7, {64}, 0.33, -0.2, 0.6, T::Hand, false,
+        {"DarbukaRoll",
+         "Darbuka Roll",
+         7,
+         {64},
+         0.33,
+         -0.2,
+         0.6,
+         T::Hand,
+         false,
          [tek, ka](int layer, Random& r) {
              // A finger roll: eight alternating strokes growing into an accent.
              Stereo out;
@@ -206,32 +279,100 @@ std::vector<SoundDef> percussionSounds() {
         // Perc2: the frame drums and hands.
         {"Clap", "Hand Clap", 8, {39}, 0.30, 0.1, 0.35, T::Hand, false, from(clapSource, 0.1)},
         {"Riq", "Riq Jingles", 8, {54}, 0.22, 0.25, 0.6, T::Hand, false, from(tambourine, 0.25)},
-        {"DefDoum", "Def Doum", 8, {56}, 0.40, 0.25, 0.7, T::Hand, false,
+        {"DefDoum",
+         "Def Doum",
+         8,
+         {56},
+         0.40,
+         0.25,
+         0.7,
+         T::Hand,
+         false,
          from({hand, fiveNamed("CajonThumps")}, 0.25)},
-        {"DefTek", "Def Tek", 8, {65}, 0.28, 0.25, 0.35, T::Hand, false,
+        {"DefTek",
+         "Def Tek",
+         8,
+         {65},
+         0.28,
+         0.25,
+         0.35,
+         T::Hand,
+         false,
          from({hand, fiveNamed("CajonSlaps")}, 0.25)},
-        {"RiqTek", "Riq Tek", 8, {67}, 0.28, 0.25, 0.6, T::Hand, false,
+        {"RiqTek",
+         "Riq Tek",
+         8,
+         {67},
+         0.28,
+         0.25,
+         0.6,
+         T::Hand,
+         false,
          [hand, tambourine](int layer, Random&) {
              Stereo out = recordedLayer({hand, fiveNamed("BongoHi"), 1.2}, layer, 0.25);
              mixStereo(out, recordedLayer(tambourine, std::max(0, layer - 1), 0.25), 0.6, 0);
              return out;
          }},
         // The "+" kits' extended set.
-        {"DohollaDoum", "Doholla Doum", 7, {69}, 0.44, -0.35, 0.7, T::Hand, true,
+        {"DohollaDoum",
+         "Doholla Doum",
+         7,
+         {69},
+         0.44,
+         -0.35,
+         0.7,
+         T::Hand,
+         true,
          from(djembe(5, "Bass", 0.9), -0.35)},
-        {"DohollaTek", "Doholla Tek", 7, {70}, 0.33, -0.35, 0.5, T::Hand, true,
+        {"DohollaTek",
+         "Doholla Tek",
+         7,
+         {70},
+         0.33,
+         -0.35,
+         0.5,
+         T::Hand,
+         true,
          from(djembe(5, "Slap", 0.95), -0.35)},
-        {"Bendir", "Bendir", 8, {66}, 0.38, 0.4, 0.7, T::Hand, true, {},
+        {"Bendir",
+         "Bendir",
+         8,
+         {66},
+         0.38,
+         0.4,
+         0.7,
+         T::Hand,
+         true,
+         {},
          [](double v, Random& r) { return bendir(66.0, v, r); }},
-        {"Zills", "Zills", 8, {68}, 0.18, 0.15, 1.0, T::Metal, true, {},
+        {"Zills",
+         "Zills",
+         8,
+         {68},
+         0.18,
+         0.15,
+         1.0,
+         T::Metal,
+         true,
+         {},
          [](double v, Random& r) { return zills(v, r); }},
-        {"ClapGroup", "Hand Claps", 8, {71}, 0.34, 0.0, 0.5, T::Hand, true,
+        {"ClapGroup",
+         "Hand Claps",
+         8,
+         {71},
+         0.34,
+         0.0,
+         0.5,
+         T::Hand,
+         true,
          [clapSource](int layer, Random& r) {
              // Five players, never quite together.
              Stereo out;
              for (int k = 0; k < 5; ++k)
-                 mixStereo(out, recordedLayer(clapSource, std::max(0, layer - k % 2), r.uniform(-0.35, 0.35)),
-                           0.5, framesFor(r.uniform(0.0, 0.022)));
+                 mixStereo(
+                     out,
+                     recordedLayer(clapSource, std::max(0, layer - k % 2), r.uniform(-0.35, 0.35)),
+                     0.5, framesFor(r.uniform(0.0, 0.022)));
              return out;
          }},
     };
@@ -240,7 +381,8 @@ std::vector<SoundDef> percussionSounds() {
 std::vector<SoundDef> buildPercussion() {
     std::vector<SoundDef> sounds = percussionSounds();
     for (SoundDef& sound : sounds) {
-        if (!sound.recorded) continue;
+        if (!sound.recorded)
+            continue;
         bool hands = sound.id.rfind("Clap", 0) == 0 || sound.id.rfind("Riq", 0) == 0 ||
                      sound.id.rfind("Def", 0) == 0;
         sound.libraries = {hands ? "Gimme A Hand 1.0" : "circAfrique v4"};
@@ -255,9 +397,10 @@ std::vector<KitDef> buildKits() {
     for (int processed = 0; processed < 2; ++processed)
         for (int plus = 0; plus < 2; ++plus)
             for (int f = 0; f < 3; ++f) {
-                std::string name = fam[std::size_t(f)].kitName + (processed ? " Processed" : " Natural") +
-                                   (plus ? " +" : "");
-                std::string code = fam[std::size_t(f)].code + (processed ? "P" : "N") + (plus ? "X" : "");
+                std::string name = fam[std::size_t(f)].kitName +
+                                   (processed ? " Processed" : " Natural") + (plus ? " +" : "");
+                std::string code =
+                    fam[std::size_t(f)].code + (processed ? "P" : "N") + (plus ? "X" : "");
                 list.push_back({name, f, processed == 1, plus == 1, code});
             }
     return list;
@@ -290,12 +433,13 @@ std::string roomFile(const Family& family, bool large, const SoundDef& sound, in
 }
 
 Stereo dryHit(const SoundDef& sound, int layer, Random& random) {
-    if (sound.recorded) return sound.recorded(layer, random);
+    if (sound.recorded)
+        return sound.recorded(layer, random);
     return place(sound.synth(double(kLayerTops[std::size_t(layer)]) / 127.0, random), sound.pan);
 }
 
 const std::string& instrumentName(int type) {
-    static const std::string names[9] = {"None", "Kick", "Snare", "Tom", "HiHat",
+    static const std::string names[9] = {"None", "Kick",  "Snare", "Tom",  "HiHat",
                                          "Ride", "Crash", "Perc1", "Perc2"};
     return names[type >= 1 && type <= 8 ? type : 0];
 }

@@ -17,13 +17,13 @@ namespace bz::datagen {
 enum class Treatment { Kick, Snare, Tom, Metal, Hand };
 
 struct SoundDef {
-    std::string id;        // part of the file names, e.g. "Kick"
-    std::string showName;  // the part's display name
-    int type;              // mixer instrument 1..8
+    std::string id;       // part of the file names, e.g. "Kick"
+    std::string showName; // the part's display name
+    int type;             // mixer instrument 1..8
     std::vector<int> notes;
-    double level;          // peak of the loudest layer's direct channel
-    double pan;            // player's view: -1 left .. +1 right (mono sources)
-    double maxSeconds;     // longest direct sample
+    double level;      // peak of the loudest layer's direct channel
+    double pan;        // player's view: -1 left .. +1 right (mono sources)
+    double maxSeconds; // longest direct sample
     Treatment treatment;
     bool plusOnly = false; // only in the "+" kits
     // The dry hit of layer `layer` (0 = softest), from the recordings.

@@ -16,19 +16,23 @@ void putVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
         groups[n++] = std::uint8_t(value & 0x7F);
         value >>= 7;
     } while (value != 0);
-    while (n > 1) out.push_back(std::uint8_t(groups[--n] | 0x80));
+    while (n > 1)
+        out.push_back(std::uint8_t(groups[--n] | 0x80));
     out.push_back(groups[0]);
 }
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(v >> shift));
 }
 
 } // namespace
 
-void MidiTrack::addNote(std::uint32_t tick, int channel, int note, int velocity, std::uint32_t length) {
+void MidiTrack::addNote(std::uint32_t tick, int channel, int note, int velocity,
+                        std::uint32_t length) {
     std::uint8_t ch = std::uint8_t(channel & 0x0F);
-    events.push_back({tick, 2, {std::uint8_t(0x90 | ch), std::uint8_t(note), std::uint8_t(velocity)}});
+    events.push_back(
+        {tick, 2, {std::uint8_t(0x90 | ch), std::uint8_t(note), std::uint8_t(velocity)}});
     events.push_back({tick + length, 1, {std::uint8_t(0x80 | ch), std::uint8_t(note), 64}});
 }
 
@@ -41,7 +45,8 @@ void MidiTrack::addMeta(std::uint32_t tick, int type, std::vector<std::uint8_t> 
 
 void MidiTrack::addTimeSignature(int numerator, int denominator) {
     std::uint8_t power = 0;
-    while ((1 << power) < denominator) ++power;
+    while ((1 << power) < denominator)
+        ++power;
     // 24 MIDI clocks per metronome click; 8 thirty-seconds per quarter.
     addMeta(0, 0x58, {std::uint8_t(numerator), power, 24, 8});
 }
@@ -89,7 +94,8 @@ void writeMidiFile(const std::string& path, int format, int division,
     }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("Cannot write " + path);
+    if (!out)
+        throw std::runtime_error("Cannot write " + path);
 }
 
 } // namespace bz::datagen

@@ -8,7 +8,7 @@
 namespace bz::datagen {
 
 class MidiTrack {
-public:
+  public:
     // `channel` 0..15; the note-off follows `length` ticks after the note-on.
     void addNote(std::uint32_t tick, int channel, int note, int velocity, std::uint32_t length);
     void addMeta(std::uint32_t tick, int type, std::vector<std::uint8_t> data);
@@ -20,7 +20,7 @@ public:
 
     std::vector<std::uint8_t> bytes() const;
 
-private:
+  private:
     struct Event {
         std::uint32_t tick;
         int order; // at equal ticks: meta 0, note-off 1, note-on 2

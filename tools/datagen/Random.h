@@ -9,7 +9,7 @@
 namespace bz::datagen {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state(seed ^ 0x9E3779B97F4A7C15ull) { next(); }
 
     // FNV-1a of a name, for seeding from sound or pattern names.
@@ -31,16 +31,17 @@ public:
 
     double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); } // [0, 1)
     double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-    double bipolar() { return 2.0 * uniform() - 1.0; } // [-1, 1)
+    double bipolar() { return 2.0 * uniform() - 1.0; }                                // [-1, 1)
     int integer(int lo, int hi) { return lo + int(uniform() * double(hi - lo + 1)); } // [lo, hi]
 
     double gauss() {
         double u1 = uniform(), u2 = uniform();
-        if (u1 < 1e-300) u1 = 1e-300;
+        if (u1 < 1e-300)
+            u1 = 1e-300;
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
     }
 
-private:
+  private:
     std::uint64_t state;
 };
 

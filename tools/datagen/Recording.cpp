@@ -10,22 +10,26 @@
 namespace bz::datagen {
 
 Mono resampled(const Mono& signal, double fromRate) {
-    if (std::fabs(fromRate - kRate) < 1e-6 || signal.empty()) return signal;
+    if (std::fabs(fromRate - kRate) < 1e-6 || signal.empty())
+        return signal;
     std::size_t outFrames = std::size_t(std::ceil(double(signal.size()) * kRate / fromRate)) + 16;
     Mono out(outFrames, 0.0f);
     std::size_t done = 0;
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     soxr_error_t error = soxr_oneshot(fromRate, kRate, 1, signal.data(), signal.size(), nullptr,
                                       out.data(), out.size(), &done, nullptr, &quality, nullptr);
-    if (error) throw std::runtime_error(std::string("resampling failed: ") + error);
+    if (error)
+        throw std::runtime_error(std::string("resampling failed: ") + error);
     out.resize(done);
     return out;
 }
 
 Recording readRecording(const std::string& path, double pitch) {
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), sf_close);
-    if (!file) throw std::runtime_error("Cannot read the recording " + path + ": " + sf_strerror(nullptr));
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info),
+                                                     sf_close);
+    if (!file)
+        throw std::runtime_error("Cannot read the recording " + path + ": " + sf_strerror(nullptr));
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0)
         throw std::runtime_error("Unexpected channel layout in " + path);
     std::vector<float> interleaved(std::size_t(info.frames) * std::size_t(info.channels));

@@ -12,10 +12,13 @@ namespace {
 
 constexpr std::uint32_t kNoteLength = kDivision / 8; // a 32nd: short, never overlapping
 
-std::uint32_t ticks(double beats) { return std::uint32_t(std::lround(beats * kDivision)); }
+std::uint32_t ticks(double beats) {
+    return std::uint32_t(std::lround(beats * kDivision));
+}
 
 void addPattern(MidiTrack& track, const ComposedPattern& pattern, int channel) {
-    for (const Hit& h : pattern.hits) track.addNote(ticks(h.beat), channel, h.note, h.velocity, kNoteLength);
+    for (const Hit& h : pattern.hits)
+        track.addNote(ticks(h.beat), channel, h.note, h.velocity, kNoteLength);
     track.setEnd(ticks(pattern.lengthBeats));
 }
 
@@ -25,12 +28,15 @@ void addHeader(MidiTrack& track, const RhythmDef& r, const std::string& name) {
     track.addTempo(r.tempo());
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // "Variation 7: walking DKTKDKT- (darbuka, riq)": the number the user picks,
 // the traditional form it plays and its instrumentation.
 std::string trackName(const char* kind, std::size_t index, const ComposedPattern& p) {
-    return std::string(kind) + " " + std::to_string(index + 1) + ": " + p.form + " (" + p.style + ")";
+    return std::string(kind) + " " + std::to_string(index + 1) + ": " + p.form + " (" + p.style +
+           ")";
 }
 
 } // namespace
@@ -60,11 +66,13 @@ int writeRhythmFiles(const std::string& dataFolder) {
             MidiTrack track;
             addHeader(track, r, r.name + " " + name);
             addPattern(track, p, 9);
-            writeMidiFile(dataFolder + "/" + number + twoDigits(index) + ".mid", 0, kDivision, {track});
+            writeMidiFile(dataFolder + "/" + number + twoDigits(index) + ".mid", 0, kDivision,
+                          {track});
             ++files;
         };
         for (std::size_t i = 0; i < composed.variations.size(); ++i)
-            writePattern(composed.variations[i], int(i) + 1, trackName("Variation", i, composed.variations[i]));
+            writePattern(composed.variations[i], int(i) + 1,
+                         trackName("Variation", i, composed.variations[i]));
         for (std::size_t i = 0; i < composed.fills.size(); ++i)
             writePattern(composed.fills[i], int(i) + 25, trackName("Fill", i, composed.fills[i]));
     }

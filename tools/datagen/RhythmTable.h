@@ -22,15 +22,15 @@ struct Variant {
 
 // Arrangement customs of a rhythm, added to the variations that suit them.
 enum Custom : unsigned {
-    ClapsOnTeks = 1u << 0,    // hand claps double the teks
-    ClapsOnPulses = 1u << 1,  // hand claps on every group start
-    FrameDoums = 1u << 2,     // frame drum (def, bendir) carries the doums
-    Clave = 1u << 3,          // a 3-3-2 clave line and bell accents
-    FeetOnPulses = 1u << 4,   // stamped pulses 1 and 3 of four (Darig's feet)
-    Skank = 1u << 5,          // off-beat skank, claps on 2 and 4 (one drop)
-    KaLine = 1u << 6,         // a running sixteenth ka line with accents
-    TomLed = 1u << 7,         // toms carry the strokes
-    Procession = 1u << 8,     // loud percussion group: doholla, zills, claps
+    ClapsOnTeks = 1u << 0,   // hand claps double the teks
+    ClapsOnPulses = 1u << 1, // hand claps on every group start
+    FrameDoums = 1u << 2,    // frame drum (def, bendir) carries the doums
+    Clave = 1u << 3,         // a 3-3-2 clave line and bell accents
+    FeetOnPulses = 1u << 4,  // stamped pulses 1 and 3 of four (Darig's feet)
+    Skank = 1u << 5,         // off-beat skank, claps on 2 and 4 (one drop)
+    KaLine = 1u << 6,        // a running sixteenth ka line with accents
+    TomLed = 1u << 7,        // toms carry the strokes
+    Procession = 1u << 8,    // loud percussion group: doholla, zills, claps
 };
 
 struct RhythmDef {

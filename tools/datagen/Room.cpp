@@ -25,7 +25,8 @@ void hadamard(std::array<double, kLines>& v) {
                 v[j] = a + b;
                 v[j + len] = a - b;
             }
-    for (double& x : v) x *= 0.35355339059327373; // 1 / sqrt(8)
+    for (double& x : v)
+        x *= 0.35355339059327373; // 1 / sqrt(8)
 }
 
 } // namespace
@@ -37,7 +38,8 @@ Stereo reverberate(const Stereo& dry, const RoomSpec& room) {
 
     // The room microphones hear a duller source than the close ones.
     Mono input(frames, 0.0f);
-    for (std::size_t i = 0; i < dry.frames(); ++i) input[i] = 0.5f * (dry.left[i] + dry.right[i]);
+    for (std::size_t i = 0; i < dry.frames(); ++i)
+        input[i] = 0.5f * (dry.left[i] + dry.right[i]);
     Biquad inputTone = Biquad::lowPass(room.damping * 1.5, 0.6);
     inputTone.run(input);
 
@@ -75,7 +77,8 @@ Stereo reverberate(const Stereo& dry, const RoomSpec& room) {
     std::array<double, kLines> outs{};
     for (std::size_t i = 0; i < frames; ++i) {
         double x = i >= preDelay ? input[i - preDelay] : 0.0;
-        for (int k = 0; k < kLines; ++k) outs[k] = lines[k][positions[k]];
+        for (int k = 0; k < kLines; ++k)
+            outs[k] = lines[k][positions[k]];
         double l = 0.0, r = 0.0;
         for (int k = 0; k < kLines; ++k) {
             l += outs[k] * leftSigns[k];
@@ -88,7 +91,8 @@ Stereo reverberate(const Stereo& dry, const RoomSpec& room) {
             double v = outs[k] * feedback[k];
             lowpassState[k] = v * (1.0 - dampCoef) + lowpassState[k] * dampCoef;
             lines[k][positions[k]] = lowpassState[k] + x * inputSigns[k] * 0.5;
-            if (++positions[k] == lines[k].size()) positions[k] = 0;
+            if (++positions[k] == lines[k].size())
+                positions[k] = 0;
         }
     }
     // The walls take away the lowest rumble too.

@@ -17,7 +17,7 @@ namespace bz::datagen {
 
 namespace {
 
-constexpr double kFloorDb = -66.0;   // inaudible under any hit of the kit
+constexpr double kFloorDb = -66.0; // inaudible under any hit of the kit
 // A processed hit is denser and louder; its compressed tail ends sooner
 // under the rest of the kit.
 constexpr double kProcessedFloorDb = -60.0;
@@ -29,8 +29,8 @@ constexpr double kMasterLevel = 0.62;
 constexpr double kRoomExtra = 0.3;
 // Level of a processed hit relative to its natural one: energy over the
 // body, and the highest peak.
-constexpr double kProcessedLift = 1.78; // +5 dB
-constexpr double kProcessedCeiling = 1.12;   // room tail kept after the longest direct sound
+constexpr double kProcessedLift = 1.78;    // +5 dB
+constexpr double kProcessedCeiling = 1.12; // room tail kept after the longest direct sound
 
 // Natural loudness of a hit at the top velocity of its range, relative to
 // the hardest hit.
@@ -42,7 +42,8 @@ double dynamics(int layer) {
 double bodyRms(const Stereo& s) {
     std::size_t n = std::min(s.frames(), framesFor(0.2));
     double e = 0.0;
-    for (std::size_t i = 0; i < n; ++i) e += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
+    for (std::size_t i = 0; i < n; ++i)
+        e += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
     return std::sqrt(e / double(std::max<std::size_t>(1, 2 * n)));
 }
 
@@ -77,7 +78,8 @@ void SampleFactory::write(const std::string& file, Stereo signal, double floorDb
     trimTail(signal, floorDb, 0.05);
     std::vector<std::int32_t> left = toInt24(signal.left), right = toInt24(signal.right);
     writeSamplePair(samplesFolder + "/" + file, left.data(), right.data(), left.size(), 44100);
-    if (!debugWavFolder.empty()) writeDebugWav(debugWavFolder + "/" + file + ".wav", left, right);
+    if (!debugWavFolder.empty())
+        writeDebugWav(debugWavFolder + "/" + file + ".wav", left, right);
     report.framesByFile[file] = signal.frames();
 }
 
@@ -108,16 +110,20 @@ void SampleFactory::runJob(const Job& job, SampleReport& report) const {
     }
 
     std::vector<const Family*> rooms;
-    if (job.family) rooms.push_back(job.family);
+    if (job.family)
+        rooms.push_back(job.family);
     else
-        for (const Family& family : families()) rooms.push_back(&family);
+        for (const Family& family : families())
+            rooms.push_back(&family);
     for (const Family* family : rooms)
         for (bool large : {false, true}) {
             Stereo wet = reverberate(natural, large ? family->largeRoom : family->smallRoom);
             // A ringing plate masks its own room tail.
-            limitLength(wet, sound.maxSeconds + (sound.treatment == Treatment::Metal ? 0.0 : kRoomExtra));
+            limitLength(wet, sound.maxSeconds +
+                                 (sound.treatment == Treatment::Metal ? 0.0 : kRoomExtra));
             std::string file = roomFile(*family, large, sound, job.layer);
-            if (keep) report.loudest[file] = wet;
+            if (keep)
+                report.loudest[file] = wet;
             write(file, std::move(wet), kRoomFloorDb, report);
         }
     write(naturalFile, std::move(natural), kFloorDb, report);
@@ -128,9 +134,11 @@ SampleReport SampleFactory::run() {
     std::vector<Job> jobs;
     for (const Family& family : families())
         for (const SoundDef& sound : family.sounds)
-            for (int layer = 0; layer < kLayers; ++layer) jobs.push_back({&sound, &family, layer});
+            for (int layer = 0; layer < kLayers; ++layer)
+                jobs.push_back({&sound, &family, layer});
     for (const SoundDef& sound : percussion())
-        for (int layer = 0; layer < kLayers; ++layer) jobs.push_back({&sound, nullptr, layer});
+        for (int layer = 0; layer < kLayers; ++layer)
+            jobs.push_back({&sound, nullptr, layer});
     // Longest sounds first keeps both threads busy to the end.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return a.sound->maxSeconds > b.sound->maxSeconds;
@@ -146,7 +154,8 @@ SampleReport SampleFactory::run() {
                 runJob(jobs[i], partial[i]);
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errorMutex);
-                if (error.empty()) error = e.what();
+                if (error.empty())
+                    error = e.what();
                 nextJob = jobs.size();
             }
             std::size_t finished = ++done;
@@ -157,10 +166,13 @@ SampleReport SampleFactory::run() {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
     worker();
-    for (std::thread& t : pool) t.join();
-    if (!error.empty()) throw std::runtime_error(error);
+    for (std::thread& t : pool)
+        t.join();
+    if (!error.empty())
+        throw std::runtime_error(error);
 
     SampleReport report;
     for (SampleReport& part : partial) {

@@ -18,14 +18,14 @@ struct SampleReport {
 };
 
 class SampleFactory {
-public:
+  public:
     // `debugWavFolder`: when not empty, also writes each channel as a plain
     // stereo WAV file there, for listening.
     SampleFactory(std::string samplesFolder, std::string debugWavFolder, unsigned threads);
 
     SampleReport run();
 
-private:
+  private:
     struct Job;
     void runJob(const Job& job, SampleReport& report) const;
     void write(const std::string& file, Stereo signal, double floorDb, SampleReport& report) const;

@@ -14,10 +14,17 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -43,7 +50,8 @@ void writeSetupXml(const std::string& path) {
     xml << "  </VelocityGroup>\n";
 
     std::vector<KitContent> contents;
-    for (const KitDef& kit : kits()) contents.push_back(kitContent(kit));
+    for (const KitDef& kit : kits())
+        contents.push_back(kitContent(kit));
 
     for (const KitContent& kit : contents)
         for (const KitPart& part : kit.parts)
@@ -61,7 +69,8 @@ void writeSetupXml(const std::string& path) {
         for (const KitPart& part : kit.parts) {
             xml << "  <Part>" << element("Name", part.name) << element("Showname", part.showName)
                 << element("VelocityGroup", kVelocityGroup);
-            for (const KitLayer& layer : part.layers) xml << element("Layer", layer.name);
+            for (const KitLayer& layer : part.layers)
+                xml << element("Layer", layer.name);
             xml << "</Part>\n";
         }
     for (const KitContent& kit : contents)
@@ -69,7 +78,8 @@ void writeSetupXml(const std::string& path) {
             xml << "  <Instrument>" << element("Name", instrument.name)
                 << element("Showname", instrument.showName)
                 << element("Type", std::to_string(instrument.type));
-            for (const std::string& part : instrument.parts) xml << element("Part", part);
+            for (const std::string& part : instrument.parts)
+                xml << element("Part", part);
             xml << "</Instrument>\n";
         }
     for (const KitContent& kit : contents) {
@@ -82,7 +92,8 @@ void writeSetupXml(const std::string& path) {
         xml << "  <Map>" << element("Name", kit.name) << "\n";
         for (const KitPart& part : kit.parts) {
             xml << "    <Key>";
-            for (int note : part.notes) xml << element("Number", std::to_string(note));
+            for (int note : part.notes)
+                xml << element("Number", std::to_string(note));
             xml << "<Part>" << element("Name", part.name) << element("VelStart", "1")
                 << element("VelEnd", "127") << "</Part></Key>\n";
         }
@@ -92,7 +103,8 @@ void writeSetupXml(const std::string& path) {
 
     std::ofstream out(path, std::ios::binary);
     out << xml.str();
-    if (!out) throw std::runtime_error("Cannot write " + path);
+    if (!out)
+        throw std::runtime_error("Cannot write " + path);
 }
 
 } // namespace bz::datagen

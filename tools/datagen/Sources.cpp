@@ -57,7 +57,8 @@ void alignAndNarrow(Stereo& s) {
     Mono right(s.frames(), 0.0f);
     for (std::size_t i = 0; i < s.frames(); ++i) {
         std::ptrdiff_t j = std::ptrdiff_t(i) + best;
-        if (j >= 0 && j < std::ptrdiff_t(s.frames())) right[i] = s.right[std::size_t(j)];
+        if (j >= 0 && j < std::ptrdiff_t(s.frames()))
+            right[i] = s.right[std::size_t(j)];
     }
     s.right = std::move(right);
     constexpr float kWidth = 0.25f;
@@ -75,22 +76,27 @@ std::vector<int> distinctLayers(const Source& source, const std::string& folder)
     static std::mutex mutex;
     static std::map<std::string, std::vector<int>> cache;
     std::string key = folder;
-    for (const std::string& f : source.layers) key += "|" + f;
+    for (const std::string& f : source.layers)
+        key += "|" + f;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end())
+        return found->second;
     std::vector<Recording> raw;
-    for (const std::string& f : source.layers) raw.push_back(readRecording(folder + "/" + f));
+    for (const std::string& f : source.layers)
+        raw.push_back(readRecording(folder + "/" + f));
     std::vector<int> keep;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         bool copy = false;
         if (k + 1 < raw.size() && raw[k].sound.frames() == raw[k + 1].sound.frames()) {
             double a = peakOf(raw[k].sound), b = peakOf(raw[k + 1].sound), diff = 0;
             for (std::size_t i = 0; i < raw[k].sound.frames(); ++i)
-                diff = std::max(diff, std::fabs(raw[k].sound.left[i] / a - raw[k + 1].sound.left[i] / b));
+                diff = std::max(diff,
+                                std::fabs(raw[k].sound.left[i] / a - raw[k + 1].sound.left[i] / b));
             copy = diff < 0.02;
         }
-        if (!copy) keep.push_back(int(k));
+        if (!copy)
+            keep.push_back(int(k));
     }
     cache[key] = keep;
     return keep;
@@ -100,11 +106,12 @@ std::vector<int> distinctLayers(const Source& source, const std::string& folder)
 
 const std::vector<Library>& libraries() {
     static const std::vector<Library> list{
-        {"ForzeeStereo", "Forzee Stereo Drumkit", "Vladimir Sadovnikov, Alexander Belokurov", "GPL-2",
-         "hydrogen-drumkits"},
+        {"ForzeeStereo", "Forzee Stereo Drumkit", "Vladimir Sadovnikov, Alexander Belokurov",
+         "GPL-2", "hydrogen-drumkits"},
         {"BJA_Pacific", "BJA_Pacific", "Luc Tanguay / Bransin James Anderson",
          "CC-BY-SA-3.0 (United States)", "hydrogen-drumkits"},
-        {"The Black Pearl 1.0", "The Black Pearl 1.0", "Glen MacArthur", "GPL-2", "hydrogen-drumkits"},
+        {"The Black Pearl 1.0", "The Black Pearl 1.0", "Glen MacArthur", "GPL-2",
+         "hydrogen-drumkits"},
         {"Gimme A Hand 1.0", "Gimme A Hand 1.0", "Glen MacArthur", "GPL-2", "hydrogen-drumkits"},
         {"Millo_MultiLayered2", "Millo_MultiLayered2", "Emiliano Grilli (emillo.net)", "GPL-2",
          "hydrogen-drumkits"},
@@ -115,7 +122,8 @@ const std::vector<Library>& libraries() {
 
 const Library& library(const std::string& folder) {
     for (const Library& l : libraries())
-        if (l.folder == folder) return l;
+        if (l.folder == folder)
+            return l;
     throw std::logic_error("no recorded library " + folder);
 }
 
@@ -128,18 +136,22 @@ Stereo recordedLayer(const Source& source, int layer, double pan) {
     const std::string folder = drumkitFolder() + "/" + library(source.library).folder;
     const std::vector<int> distinct = distinctLayers(source, folder);
     const int recorded = int(distinct.size());
-    if (recorded == 0) throw std::logic_error("a recorded source without layers");
+    if (recorded == 0)
+        throw std::logic_error("a recorded source without layers");
     // Position among the recorded layers; the single layer of a one-layer
     // source is its hardest hit.
     double position = recorded == 1 ? double(layer - (kLayers - 1))
                                     : double(layer) * double(recorded - 1) / double(kLayers - 1);
     int index = recorded >= kLayers ? int(std::lround(position)) : int(std::ceil(position - 1e-9));
     index = std::clamp(index, 0, recorded - 1);
-    double gap = recorded >= kLayers ? 0.0 : double(index) - position; // 0..1, or more for one layer
+    double gap =
+        recorded >= kLayers ? 0.0 : double(index) - position; // 0..1, or more for one layer
 
-    Recording r = readRecording(folder + "/" + source.layers[std::size_t(distinct[std::size_t(index)])], source.pitch);
+    Recording r = readRecording(
+        folder + "/" + source.layers[std::size_t(distinct[std::size_t(index)])], source.pitch);
     Stereo out = r.mono ? place(r.sound.left, pan) : std::move(r.sound);
-    if (!r.mono) alignAndNarrow(out);
+    if (!r.mono)
+        alignAndNarrow(out);
     startAtOnset(out);
     if (source.highPass > 0.0)
         for (Mono* side : {&out.left, &out.right}) {
@@ -148,8 +160,10 @@ Stereo recordedLayer(const Source& source, int layer, double pan) {
             b.run(*side);
         }
     if (source.dampTime > 0.0)
-        for (Mono* side : {&out.left, &out.right}) applyDecay(*side, source.dampTime, framesFor(source.dampAfter));
-    if (gap > 1e-9) darken(out, recorded == 1 ? 0.25 * gap : 0.2 + 0.5 * gap);
+        for (Mono* side : {&out.left, &out.right})
+            applyDecay(*side, source.dampTime, framesFor(source.dampAfter));
+    if (gap > 1e-9)
+        darken(out, recorded == 1 ? 0.25 * gap : 0.2 + 0.5 * gap);
     return out;
 }
 

@@ -10,7 +10,7 @@
 namespace bz::datagen {
 
 struct Library {
-    std::string folder;  // under the drum-kit folder
+    std::string folder; // under the drum-kit folder
     std::string title;
     std::string author;
     std::string licence;

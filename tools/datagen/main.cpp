@@ -31,16 +31,21 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string out, debugWav;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--debug-wav") == 0 && i + 1 < argc) debugWav = argv[++i]; // listening aid
-        else if (argv[i][0] == '-' || !out.empty()) return usage();
-        else out = argv[i];
+        if (std::strcmp(argv[i], "--debug-wav") == 0 && i + 1 < argc)
+            debugWav = argv[++i]; // listening aid
+        else if (argv[i][0] == '-' || !out.empty())
+            return usage();
+        else
+            out = argv[i];
     }
-    if (out.empty()) return usage();
+    if (out.empty())
+        return usage();
     try {
         auto started = std::chrono::steady_clock::now();
         fs::create_directories(fs::path(out) / "data");
         fs::create_directories(fs::path(out) / "samples");
-        if (!debugWav.empty()) fs::create_directories(debugWav);
+        if (!debugWav.empty())
+            fs::create_directories(debugWav);
 
         writeSetupXml((fs::path(out) / "data" / "SetupData.xml").string());
         writeCredits(out);
@@ -61,11 +66,13 @@ int main(int argc, char** argv) {
                     files.insert(layer.roomFile);
                 }
             std::size_t bytes = 0;
-            for (const std::string& f : files) bytes += report.framesByFile.at(f) * 6;
+            for (const std::string& f : files)
+                bytes += report.framesByFile.at(f) * 6;
             std::printf("  %-42s %6.1f MB, full-kit peak %5.1f dBFS\n", kit.name.c_str(),
                         double(bytes) / 1e6, fullKitPeakDb(kit, report));
         }
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("kdr-datagen: done in %.1f s\n", seconds);
         return 0;
     } catch (const std::exception& e) {

@@ -147,8 +147,8 @@ MidiSequence MidiSequence::parse(const std::vector<std::uint8_t>& data, const st
                 if (type == 0x2F)
                     break;
                 if (type == 0x51 && size == 3)
-                    tempos[tick] = (std::uint32_t(body[0]) << 16) | (std::uint32_t(body[1]) << 8) |
-                                   body[2];
+                    tempos[tick] =
+                        (std::uint32_t(body[0]) << 16) | (std::uint32_t(body[1]) << 8) | body[2];
                 if (type == 0x58 && size >= 2 && body[0] > 0 && body[1] < 8) {
                     sequence.numerator_ = body[0];
                     sequence.denominator_ = 1 << body[1];
@@ -162,8 +162,9 @@ MidiSequence MidiSequence::parse(const std::vector<std::uint8_t>& data, const st
             } else {
                 const std::uint8_t type = status & 0xF0;
                 const std::uint8_t data1 = in.byte() & 0x7F;
-                const std::uint8_t data2 =
-                    (type == 0xC0 || type == 0xD0) ? 0 : static_cast<std::uint8_t>(in.byte() & 0x7F);
+                const std::uint8_t data2 = (type == 0xC0 || type == 0xD0)
+                                               ? 0
+                                               : static_cast<std::uint8_t>(in.byte() & 0x7F);
                 if (raw.size() >= kMaxMessages)
                     in.fail("has more than 4194304 channel messages");
                 raw.push_back({tick, track, raw.size(), status, data1, data2});
@@ -177,9 +178,8 @@ MidiSequence MidiSequence::parse(const std::vector<std::uint8_t>& data, const st
     }
     sequence.trackCount_ = track;
 
-    std::stable_sort(raw.begin(), raw.end(), [](const RawMessage& a, const RawMessage& b) {
-        return a.tick < b.tick;
-    });
+    std::stable_sort(raw.begin(), raw.end(),
+                     [](const RawMessage& a, const RawMessage& b) { return a.tick < b.tick; });
 
     // Seconds of a tick: by SMPTE frames, or through the tempo map.
     const double ticksPerBeat = sequence.timecode_ ? 0.0 : static_cast<double>(division);

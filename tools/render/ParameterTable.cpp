@@ -173,8 +173,8 @@ float ParameterTable::findChoice(int index, const std::string& text) {
         std::string choices;
         for (const std::string& s : seen)
             choices += (choices.empty() ? "" : ", ") + s;
-        throw RenderError("parameter '" + name(index) + "' has no value '" + text +
-                          "' (it shows " + choices + ")");
+        throw RenderError("parameter '" + name(index) + "' has no value '" + text + "' (it shows " +
+                          choices + ")");
     }
     return 0.5f * static_cast<float>(first + last) / kChoiceProbes;
 }

@@ -15,71 +15,66 @@ constexpr unsigned kLineLength = 100;
 
 po::options_description describe() {
     po::options_description general("General", kLineLength);
-    general.add_options()
-        ("help,h", "show this text")
-        ("plugin,p", po::value<std::string>(),
-         "plug-in file to load (default: BrenzoDarvelaDrum/BrenzoDarvelaDrum.so of the build "
-         "that holds this program)")
-        ("output,o", po::value<std::string>()->default_value("kdr-render.wav"), "WAV file to write")
-        ("channels", po::value<int>()->default_value(2),
-         "2: stereo mix-down of the eight output pairs; 16: every output, pair p in channels "
-         "2p and 2p+1")
-        ("float", "write 32-bit float samples instead of 24-bit integers")
-        ("rate", po::value<float>()->default_value(44100.0f, "44100"), "sample rate in Hz")
-        ("block", po::value<int>()->default_value(512), "block size in frames")
-        ("double", "process in double precision (processDoubleReplacing)")
-        ("load-timeout", po::value<double>()->default_value(120.0, "120"),
-         "seconds to wait for the kit to load")
-        ("quiet,q", "no progress bar and no summary")
-        ("list-params", "print the plug-in's parameters as a table and exit")
-        ("list-rhythms", "print the rhythms with their usual tempo and exit")
-        ("list-kits", "print the kit names and exit");
+    general.add_options()("help,h", "show this text")(
+        "plugin,p", po::value<std::string>(),
+        "plug-in file to load (default: BrenzoDarvelaDrum/BrenzoDarvelaDrum.so of the build "
+        "that holds this program)")(
+        "output,o", po::value<std::string>()->default_value("kdr-render.wav"), "WAV file to write")(
+        "channels", po::value<int>()->default_value(2),
+        "2: stereo mix-down of the eight output pairs; 16: every output, pair p in channels "
+        "2p and 2p+1")("float", "write 32-bit float samples instead of 24-bit integers")(
+        "rate", po::value<float>()->default_value(44100.0f, "44100"),
+        "sample rate in Hz")("block", po::value<int>()->default_value(512), "block size in frames")(
+        "double", "process in double precision (processDoubleReplacing)")(
+        "load-timeout", po::value<double>()->default_value(120.0, "120"),
+        "seconds to wait for the kit to load")("quiet,q", "no progress bar and no summary")(
+        "list-params", "print the plug-in's parameters as a table and exit")(
+        "list-rhythms", "print the rhythms with their usual tempo and exit")(
+        "list-kits", "print the kit names and exit");
 
     po::options_description music("Music", kLineLength);
-    music.add_options()
-        ("rhythm,r", po::value<std::string>(), "rhythm by name (\"Maksum\") or index 0..35")
-        ("no-rhythm", "leave \"Play\" off: only the MIDI file plays")
-        ("variation,v", po::value<int>(),
-         "variation pattern, the \"Sub Rhythm\" value 0..23 (also sets the fill pattern "
-         "unless --fill-pattern is given)")
-        ("fill-pattern", po::value<int>(), "fill pattern, the \"Sub Attack\" value 0..23")
-        ("fill,f", po::value<std::vector<std::string>>()->composing(),
-         "play a fill in these bars (1 = the first bar), e.g. --fill 4 or --fill 4,8")
-        ("kit,k", po::value<std::string>(),
-         "kit by index 0..5 (the \"Instrument\" value) or by one of the twelve kit names; "
-         "default: the rhythm's linked kit")
-        ("natural", "the kit's natural sound")
-        ("processed", "the kit's processed sound (the plug-in's default)")
-        ("tempo,t", po::value<int>(),
-         "tempo 20..320 bpm on the plug-in's own clock (\"Internal Bpm\" on, \"Bpm\"); "
-         "default: the middle of the rhythm's usual range, or the host's tempo with --host")
-        ("humanize", po::value<int>(), "\"Humanize\" in percent, 0..100")
-        ("bars,b", po::value<double>(), "length of the music in bars (default 4)")
-        ("seconds,s", po::value<double>(), "length of the music in seconds")
-        ("tail", po::value<double>()->default_value(1.0, "1"),
-         "seconds rendered after the music stops, for the sound to ring out")
-        ("param", po::value<std::vector<std::string>>()->composing(),
-         "NAME=VALUE: set a parameter by its exact name to a value as it is displayed, "
-         "e.g. --param \"Kick Out=3\" --param \"Limiter On/Off=Passive\"")
-        ("param-normalised", po::value<std::vector<std::string>>()->composing(),
-         "NAME=X: set a parameter by its exact name to the normalised value X in 0..1");
+    music.add_options()("rhythm,r", po::value<std::string>(),
+                        "rhythm by name (\"Maksum\") or index 0..35")(
+        "no-rhythm", "leave \"Play\" off: only the MIDI file plays")(
+        "variation,v", po::value<int>(),
+        "variation pattern, the \"Sub Rhythm\" value 0..23 (also sets the fill pattern "
+        "unless --fill-pattern is given)")("fill-pattern", po::value<int>(),
+                                           "fill pattern, the \"Sub Attack\" value 0..23")(
+        "fill,f", po::value<std::vector<std::string>>()->composing(),
+        "play a fill in these bars (1 = the first bar), e.g. --fill 4 or --fill 4,8")(
+        "kit,k", po::value<std::string>(),
+        "kit by index 0..5 (the \"Instrument\" value) or by one of the twelve kit names; "
+        "default: the rhythm's linked kit")("natural", "the kit's natural sound")(
+        "processed", "the kit's processed sound (the plug-in's default)")(
+        "tempo,t", po::value<int>(),
+        "tempo 20..320 bpm on the plug-in's own clock (\"Internal Bpm\" on, \"Bpm\"); "
+        "default: the middle of the rhythm's usual range, or the host's tempo with --host")(
+        "humanize", po::value<int>(), "\"Humanize\" in percent, 0..100")(
+        "bars,b", po::value<double>(), "length of the music in bars (default 4)")(
+        "seconds,s", po::value<double>(), "length of the music in seconds")(
+        "tail", po::value<double>()->default_value(1.0, "1"),
+        "seconds rendered after the music stops, for the sound to ring out")(
+        "param", po::value<std::vector<std::string>>()->composing(),
+        "NAME=VALUE: set a parameter by its exact name to a value as it is displayed, "
+        "e.g. --param \"Kick Out=3\" --param \"Limiter On/Off=Passive\"")(
+        "param-normalised", po::value<std::vector<std::string>>()->composing(),
+        "NAME=X: set a parameter by its exact name to the normalised value X in 0..1");
 
     po::options_description host("Host transport (the default is a stopped host)", kLineLength);
-    host.add_options()
-        ("host", "the host's transport plays from the start and drives the rhythm")
-        ("host-tempo", po::value<double>(),
-         "tempo the host reports (default: as --tempo, else the rhythm's usual tempo)")
-        ("host-position", po::value<double>()->default_value(0.0, "0"),
-         "where the host's transport starts, in beats at the host's tempo")
-        ("host-start", po::value<int>(), "the host starts playing at the start of this bar")
-        ("host-stop", po::value<int>(), "the host stops at the start of this bar");
+    host.add_options()("host", "the host's transport plays from the start and drives the rhythm")(
+        "host-tempo", po::value<double>(),
+        "tempo the host reports (default: as --tempo, else the rhythm's usual tempo)")(
+        "host-position", po::value<double>()->default_value(0.0, "0"),
+        "where the host's transport starts, in beats at the host's tempo")(
+        "host-start", po::value<int>(), "the host starts playing at the start of this bar")(
+        "host-stop", po::value<int>(), "the host stops at the start of this bar");
 
     po::options_description midi("MIDI input", kLineLength);
-    midi.add_options()
-        ("midi,m", po::value<std::string>(),
-         "Standard MIDI File sent to the plug-in's MIDI input, with the rhythm unless "
-         "--no-rhythm; its beats follow the tempo in use")
-        ("midi-file-tempo", "place the MIDI file's events by its own tempo map instead");
+    midi.add_options()(
+        "midi,m", po::value<std::string>(),
+        "Standard MIDI File sent to the plug-in's MIDI input, with the rhythm unless "
+        "--no-rhythm; its beats follow the tempo in use")(
+        "midi-file-tempo", "place the MIDI file's events by its own tempo map instead");
 
     po::options_description all("Options", kLineLength);
     all.add(general).add(music).add(host).add(midi);
@@ -198,8 +193,7 @@ RenderOptions parseOptions(int argc, const char* const* argv) {
             "--load-timeout takes a number of seconds");
     require(!(vm.count("natural") && vm.count("processed")),
             "--natural and --processed exclude each other");
-    require(!o.variation || (*o.variation >= 0 && *o.variation <= 23),
-            "--variation takes 0 to 23");
+    require(!o.variation || (*o.variation >= 0 && *o.variation <= 23), "--variation takes 0 to 23");
     require(!o.fillPattern || (*o.fillPattern >= 0 && *o.fillPattern <= 23),
             "--fill-pattern takes 0 to 23");
     require(!o.tempo || (*o.tempo >= 20 && *o.tempo <= 320), "--tempo takes 20 to 320 bpm");
@@ -212,8 +206,8 @@ RenderOptions parseOptions(int argc, const char* const* argv) {
             "--seconds takes a number above 0 (at most 36000)");
     require(std::isfinite(o.tailSeconds) && o.tailSeconds >= 0.0 && o.tailSeconds <= 60.0,
             "--tail takes 0 to 60 seconds");
-    require(!o.hostTempo || (std::isfinite(*o.hostTempo) && *o.hostTempo >= 1.0 &&
-                             *o.hostTempo <= 999.0),
+    require(!o.hostTempo ||
+                (std::isfinite(*o.hostTempo) && *o.hostTempo >= 1.0 && *o.hostTempo <= 999.0),
             "--host-tempo takes 1 to 999 bpm");
     require(std::isfinite(o.hostPositionBeats) && o.hostPositionBeats >= 0.0,
             "--host-position takes a number of beats from 0 on");

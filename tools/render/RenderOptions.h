@@ -30,7 +30,7 @@ struct RenderOptions {
 
     std::string pluginPath; // empty: the bundle next to the executable
     std::string outputPath = "kdr-render.wav";
-    int channels = 2;       // 2: mix-down of the eight pairs; 16: every output
+    int channels = 2; // 2: mix-down of the eight pairs; 16: every output
     bool floatSamples = false;
     float sampleRate = 44100.0f;
     int blockSize = 512;

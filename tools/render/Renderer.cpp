@@ -191,10 +191,9 @@ void Renderer::readBackChoices() {
     }
     internalClock_ = host_.parameterDisplay(params_->indexOf("Internal Bpm")) == "Active";
     tempo_ = internalClock_ ? typedInt("Bpm") : hostTempo_;
-    const int kit = typedInt("Instrument") +
-                    (host_.parameterDisplay(params_->indexOf("Natural / Processed")) == "Active"
-                         ? 6
-                         : 0);
+    const int kit =
+        typedInt("Instrument") +
+        (host_.parameterDisplay(params_->indexOf("Natural / Processed")) == "Active" ? 6 : 0);
     kitName_ = kit >= 0 && kit < kKitNameCount ? kitName(kit) : "kit " + std::to_string(kit);
 }
 
@@ -227,8 +226,8 @@ void Renderer::waitForKit() {
                               " keys)");
         bar.update(keysTotal_ > 0 ? static_cast<double>(keysDone_) / keysTotal_ : 0.0,
                    "loading \"" + kitName_ + "\" " + std::to_string(keysDone_) + "/" +
-                       std::to_string(keysTotal_) + " keys, " +
-                       std::to_string(memoryBytes_ >> 20) + " MB");
+                       std::to_string(keysTotal_) + " keys, " + std::to_string(memoryBytes_ >> 20) +
+                       " MB");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     bar.finish();
@@ -344,7 +343,8 @@ void Renderer::processBlock(std::int64_t musicSample, int frames) {
             const auto sample = static_cast<std::int64_t>(std::llround(at));
             if (sample >= musicSample + frames)
                 break;
-            const auto offset = static_cast<std::int32_t>(std::max<std::int64_t>(0, sample - musicSample));
+            const auto offset =
+                static_cast<std::int32_t>(std::max<std::int64_t>(0, sample - musicSample));
             due.push_back({offset, m.status, m.data1, m.data2});
             ++nextMidi_;
         }
@@ -421,10 +421,11 @@ void Renderer::printSummary(std::FILE* out) const {
         std::fprintf(out, " (%d/%d keys, %.1f MB, ready after %.2f s)", keysDone_, keysTotal_,
                      static_cast<double>(memoryBytes_) / (1024.0 * 1024.0), loadSeconds_);
     std::fprintf(out, "\nWrote %s\n", writtenPath_.c_str());
-    std::fprintf(out, "  %.2f s of music (%.2f bars) + %.2f s tail = %.2f s, %d Hz, %d channels, %s\n",
-                 musicSeconds, static_cast<double>(musicFrames_) / (barBeats_ * rate * 60.0 / tempo_),
-                 totalSeconds - musicSeconds, totalSeconds, static_cast<int>(std::lround(rate)),
-                 o_.channels, o_.floatSamples ? "32-bit float" : "24-bit");
+    std::fprintf(
+        out, "  %.2f s of music (%.2f bars) + %.2f s tail = %.2f s, %d Hz, %d channels, %s\n",
+        musicSeconds, static_cast<double>(musicFrames_) / (barBeats_ * rate * 60.0 / tempo_),
+        totalSeconds - musicSeconds, totalSeconds, static_cast<int>(std::lround(rate)), o_.channels,
+        o_.floatSamples ? "32-bit float" : "24-bit");
     std::fprintf(out, "  peak per pair (dBFS):");
     for (int p = 0; p < kPairs; ++p)
         std::fprintf(out, " %d-%d %s", 2 * p + 1, 2 * p + 2, decibels(peaks_[p]).c_str());
@@ -433,7 +434,8 @@ void Renderer::printSummary(std::FILE* out) const {
     std::fprintf(out, "\n  rendered in %.3f s: %.1fx real time\n", renderSeconds_,
                  renderSeconds_ > 0.0 ? totalSeconds / renderSeconds_ : 0.0);
     if (o_.channels == 2 && !o_.floatSamples && mixPeak_ > 1.0)
-        std::fprintf(out, "  warning: the mix-down clips at 24 bits; use --float or lower levels\n");
+        std::fprintf(out,
+                     "  warning: the mix-down clips at 24 bits; use --float or lower levels\n");
 }
 
 } // namespace bz::render

@@ -9,10 +9,10 @@
 namespace bz::render {
 
 struct RhythmChoice {
-    int index = 0;         // 0..35, the "Rhythm" value
+    int index = 0; // 0..35, the "Rhythm" value
     std::string name;
-    int usualTempo = 120;  // the middle of the catalogue's tempo range
-    int group = 0;         // the kit linked to the rhythm ("Instrument")
+    int usualTempo = 120; // the middle of the catalogue's tempo range
+    int group = 0;        // the kit linked to the rhythm ("Instrument")
     std::string fileNumber;
     std::string timeSignature; // the catalogue's text
 };
@@ -25,8 +25,8 @@ RhythmChoice findRhythm(const std::string& text);
 // the twelve names (ignoring case): the kit-table index 0..11 or, for a bare
 // index, that index with `natural` unset. Raises RenderError.
 struct KitChoice {
-    int instrument = 0;            // 0..5
-    std::optional<bool> natural;   // set when a name chose the sound
+    int instrument = 0;          // 0..5
+    std::optional<bool> natural; // set when a name chose the sound
 };
 KitChoice findKit(const std::string& text);
 

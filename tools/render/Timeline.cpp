@@ -25,10 +25,9 @@ Timeline::Timeline(const TimelineInput& in)
         actions_.push_back({TimelineAction::Kind::HostStart, barStart(in.hostStartBar), 0});
     if (in.hostStopBar > 0 && barStart(in.hostStopBar) < in.musicFrames)
         actions_.push_back({TimelineAction::Kind::HostStop, barStart(in.hostStopBar), 0});
-    std::stable_sort(actions_.begin(), actions_.end(),
-                     [](const TimelineAction& a, const TimelineAction& b) {
-                         return a.sample < b.sample;
-                     });
+    std::stable_sort(
+        actions_.begin(), actions_.end(),
+        [](const TimelineAction& a, const TimelineAction& b) { return a.sample < b.sample; });
 }
 
 std::int64_t Timeline::barStart(int bar) const {

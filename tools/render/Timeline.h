@@ -18,12 +18,12 @@ struct TimelineAction {
 
 struct TimelineInput {
     double sampleRate = 44100.0;
-    double tempo = 120.0;   // beats per minute in use
-    double barBeats = 4.0;  // quarter notes per bar
+    double tempo = 120.0;  // beats per minute in use
+    double barBeats = 4.0; // quarter notes per bar
     std::int64_t musicFrames = 0;
     std::vector<int> fillBars;
-    int hostStartBar = 0;   // 0: none
-    int hostStopBar = 0;    // 0: none
+    int hostStartBar = 0; // 0: none
+    int hostStopBar = 0;  // 0: none
 };
 
 class Timeline {

@@ -1,8 +1,11 @@
 #pragma once
 // GDI+ for the toolkit's Windows backend: the library's headers, and the one
 // start-up the process needs before any GDI+ object is made.
+// windows.h first, then what GDI+ needs of COM, then GDI+.
 #include <windows.h>
+
 #include <objidl.h>
+
 #include <gdiplus.h>
 
 #include <string>

@@ -14,7 +14,7 @@ namespace bz::gui {
 class Surface;
 
 class GdiplusDrawContext : public DrawContext {
-public:
+  public:
     explicit GdiplusDrawContext(Surface& surface);
     ~GdiplusDrawContext() override;
     GdiplusDrawContext(const GdiplusDrawContext&) = delete;
@@ -31,7 +31,7 @@ public:
                   HAlign align) override;
     double textWidth(const std::string& text, const Font& font) override;
 
-private:
+  private:
     std::unique_ptr<Gdiplus::Graphics> graphics_;
     std::vector<unsigned> states_; // GraphicsState of each save()
 };

@@ -3,6 +3,7 @@
 #include "gui/win32/Gdiplus.h"
 
 #include <windows.h>
+
 #include <ole2.h>
 #include <shlobj.h>
 
@@ -21,7 +22,7 @@ FORMATETC hdropFormat() {
 // The reference count and interface query shared by our COM objects: one
 // interface besides IUnknown; the object deletes itself at count 0.
 template <typename Interface> class ComObject : public Interface {
-public:
+  public:
     explicit ComObject(REFIID iid) : iid_(iid) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -43,16 +44,16 @@ public:
         return left;
     }
 
-protected:
+  protected:
     virtual ~ComObject() = default;
 
-private:
+  private:
     const IID iid_;
     std::atomic<ULONG> references_{1};
 };
 
 class FileDataObject : public ComObject<IDataObject> {
-public:
+  public:
     explicit FileDataObject(std::string path)
         : ComObject(IID_IDataObject), path_(std::move(path)) {}
 
@@ -105,12 +106,12 @@ public:
         return OLE_E_ADVISENOTSUPPORTED;
     }
 
-private:
+  private:
     std::string path_;
 };
 
 class ButtonDropSource : public ComObject<IDropSource> {
-public:
+  public:
     explicit ButtonDropSource(DWORD button) : ComObject(IID_IDropSource), button_(button) {}
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape)
@@ -125,7 +126,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
-private:
+  private:
     DWORD button_;
 };
 

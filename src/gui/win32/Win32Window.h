@@ -9,7 +9,7 @@
 namespace bz::gui {
 
 class Win32Window : public PlatformWindow {
-public:
+  public:
     // Throws std::runtime_error when `parent` is not a window or the child
     // cannot be created.
     Win32Window(HWND parent, const Rect& size, PlatformEvents& events);
@@ -29,7 +29,7 @@ public:
     // How often the window's timer ticks the frame.
     static constexpr UINT kTimerMs = 30;
 
-private:
+  private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
@@ -38,7 +38,7 @@ private:
     HWND window_ = nullptr;
     PlatformEvents& events_;
     Rect size_;
-    int scale_; // pixels per unit
+    int scale_;                           // pixels per unit
     const Surface* lastBuffer_ = nullptr; // the frame's, valid while we live
     bool tracking_ = false;               // asked for WM_MOUSELEAVE
     bool ticking_ = false;                // inside a timer tick or a pump

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 namespace bz::gui {
 
@@ -37,7 +37,7 @@ int trapHandler(Display* display, XErrorEvent* error) {
 // A trap inside a trap (a drag started while events are pumped) keeps the
 // outer one's handler and display.
 class ErrorTrap {
-public:
+  public:
     explicit ErrorTrap(Display* display) : lock_(trapMutex) {
         if (trapDepth++ > 0)
             return;
@@ -58,7 +58,7 @@ public:
         return trappedError;
     }
 
-private:
+  private:
     std::lock_guard<std::recursive_mutex> lock_;
 };
 
@@ -86,10 +86,14 @@ Buttons heldButtons(unsigned state) {
 
 Buttons buttonBit(unsigned button) {
     switch (button) {
-    case Button1: return kLButton;
-    case Button2: return kMButton;
-    case Button3: return kRButton;
-    default: return 0;
+    case Button1:
+        return kLButton;
+    case Button2:
+        return kMButton;
+    case Button3:
+        return kRButton;
+    default:
+        return 0;
     }
 }
 
@@ -181,7 +185,9 @@ void X11Window::endFinishedDrag() {
     }
 }
 
-bool X11Window::isDragging() const { return drag_ != nullptr; }
+bool X11Window::isDragging() const {
+    return drag_ != nullptr;
+}
 
 void X11Window::dispatch(XEvent& event) {
     switch (event.type) {

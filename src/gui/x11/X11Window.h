@@ -14,7 +14,7 @@ namespace bz::gui {
 class XdndSource;
 
 class X11Window : public PlatformWindow {
-public:
+  public:
     // Throws std::runtime_error when the display cannot be opened or `parent`
     // is not a window.
     X11Window(::Window parent, const Rect& size, PlatformEvents& events);
@@ -31,7 +31,7 @@ public:
 
     ::Display* display() const { return display_; }
 
-private:
+  private:
     void dispatch(XEvent& event);
     // Window pixels to units.
     Point units(int x, int y) const;

@@ -15,8 +15,9 @@ constexpr int kFinishTimeoutMs = 5000;
 constexpr int kDragTimeoutMs = 120000;
 
 int msSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
 }
 
 } // namespace
@@ -172,8 +173,7 @@ void XdndSource::moveTo(int rootX, int rootY, ::Time time) {
         target_ = next;
         if (target_.window != 0)
             send(target_.window, enter_, static_cast<long>(window_),
-                 static_cast<long>(target_.version) << 24, static_cast<long>(uriList_), None,
-                 None);
+                 static_cast<long>(target_.version) << 24, static_cast<long>(uriList_), None, None);
     }
     if (target_.window != 0)
         send(target_.window, position_, static_cast<long>(window_), 0,
@@ -244,9 +244,8 @@ bool XdndSource::handle(const XEvent& event) {
         if (event.xclient.message_type == finished_) {
             if (!dragging) {
                 bool success = target_.version < 5 || (event.xclient.data.l[1] & 1) != 0;
-                ::Atom action = target_.version >= 5
-                                    ? static_cast<::Atom>(event.xclient.data.l[2])
-                                    : acceptedAction_;
+                ::Atom action = target_.version >= 5 ? static_cast<::Atom>(event.xclient.data.l[2])
+                                                     : acceptedAction_;
                 finish(success ? (action == actionMove_ ? DragResult::kMoved : DragResult::kCopied)
                                : DragResult::kNone);
             }

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <windows.h>
+
 #include <shlobj.h>
 
 namespace bz::platform {
