@@ -1,5 +1,7 @@
 #include "gui/Bitmap.h"
 
+#include "gui/DrawnBounds.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -100,39 +102,21 @@ Rect Bitmap::drawnBounds(int frameHeight) const {
     for (const auto& part : parts_)
         images.push_back(part.first);
     const int pixelWidth = width_ * scale_;
-    const int pixelFrame = frameHeight * scale_;
-    constexpr std::uint32_t kDrawn = 0x40u << 24;
-    Rect bounds{pixelWidth, pixelFrame, 0, 0};
+    DrawnBounds found(pixelWidth, frameHeight * scale_);
     bool opaque = false;
     int rowBase = 0;
     for (cairo_surface_t* image : images) {
         cairo_surface_flush(image);
         const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
         const int rows = cairo_image_surface_get_height(image);
-        if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 || data == nullptr)
+        if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 || data == nullptr) {
             opaque = true;
-        for (int y = 0; y < rows && !opaque; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            const int frameY = (rowBase + y) % pixelFrame;
-            for (int x = 0; x < pixelWidth; ++x) {
-                if ((row[x] & 0xFF000000u) < kDrawn)
-                    continue;
-                bounds.left = std::min(bounds.left, x);
-                bounds.right = std::max(bounds.right, x + 1);
-                bounds.top = std::min(bounds.top, frameY);
-                bounds.bottom = std::max(bounds.bottom, frameY + 1);
-            }
+            break;
         }
+        found.addRows(data, cairo_image_surface_get_stride(image), rows, rowBase);
         rowBase += rows;
     }
-    if (opaque)
-        bounds = Rect{0, 0, width_, frameHeight};
-    else if (bounds.isEmpty())
-        bounds = Rect{};
-    else // back to units, rounded outward
-        bounds = Rect{bounds.left / scale_, bounds.top / scale_,
-                      (bounds.right + scale_ - 1) / scale_, (bounds.bottom + scale_ - 1) / scale_};
+    const Rect bounds = opaque ? Rect{0, 0, width_, frameHeight} : found.inUnits(scale_);
     drawnBounds_[frameHeight] = bounds;
     return bounds;
 }

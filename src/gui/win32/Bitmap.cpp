@@ -1,5 +1,7 @@
 #include "gui/Bitmap.h"
 
+#include "gui/DrawnBounds.h"
+
 #include "gui/win32/Gdiplus.h"
 
 #include <shlwapi.h>
@@ -103,36 +105,18 @@ Rect Bitmap::drawnBounds(int frameHeight) const {
     auto known = drawnBounds_.find(frameHeight);
     if (known != drawnBounds_.end())
         return known->second;
-    const int pixelWidth = width_ * scale_;
     const int pixelFrame = frameHeight * scale_;
-    constexpr std::uint32_t kDrawn = 0x40u << 24;
     Gdiplus::BitmapData pixels;
     Gdiplus::Rect all(0, 0, static_cast<INT>(image_->GetWidth()),
                       static_cast<INT>(image_->GetHeight()));
     if (pixelFrame <= 0 || image_->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
                                             &pixels) != Gdiplus::Ok)
         return drawnBounds_[frameHeight] = Rect{0, 0, width_, frameHeight};
-    Rect bounds{pixelWidth, pixelFrame, 0, 0};
-    for (UINT y = 0; y < pixels.Height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(pixels.Scan0) +
-                                                   static_cast<std::ptrdiff_t>(y) * pixels.Stride);
-        const int frameY = static_cast<int>(y) % pixelFrame;
-        for (int x = 0; x < pixelWidth && x < static_cast<int>(pixels.Width); ++x) {
-            if ((row[x] & 0xFF000000u) < kDrawn)
-                continue;
-            bounds.left = std::min(bounds.left, x);
-            bounds.right = std::max(bounds.right, x + 1);
-            bounds.top = std::min(bounds.top, frameY);
-            bounds.bottom = std::max(bounds.bottom, frameY + 1);
-        }
-    }
+    DrawnBounds found(std::min(width_ * scale_, static_cast<int>(pixels.Width)), pixelFrame);
+    found.addRows(static_cast<const unsigned char*>(pixels.Scan0), pixels.Stride,
+                  static_cast<int>(pixels.Height), 0);
     image_->UnlockBits(&pixels);
-    if (bounds.isEmpty())
-        bounds = Rect{};
-    else // back to units, rounded outward
-        bounds = Rect{bounds.left / scale_, bounds.top / scale_,
-                      (bounds.right + scale_ - 1) / scale_, (bounds.bottom + scale_ - 1) / scale_};
+    const Rect bounds = found.inUnits(scale_);
     return drawnBounds_[frameHeight] = bounds;
 }
 
