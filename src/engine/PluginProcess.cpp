@@ -366,7 +366,7 @@ void PluginProcess::dropStaleVoices() {
 void PluginProcess::beginHandshake(int frames) {
     if (kitLibrary == nullptr)
         return;
-    dropStaleVoices();
+    // Stale voices went at the block's start (and before each hit).
     if (fading || !keyMutex->try_lock())
         return;
     if (keySync->pending && keySync->keyInProgress != -1) {
