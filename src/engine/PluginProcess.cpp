@@ -366,8 +366,10 @@ void PluginProcess::dropStaleVoices() {
 void PluginProcess::beginHandshake(int frames) {
     if (kitLibrary == nullptr)
         return;
-    // Stale voices went at the block's start (and before each hit).
-    if (fading || !keyMutex->try_lock())
+    // Stale voices went at the block's start (and before each hit). The
+    // keys are published before the record is marked pending, so with none
+    // published there is nothing to look at under the mutex.
+    if (fading || !kitLibrary->hasExchange() || !keyMutex->try_lock())
         return;
     if (keySync->pending && keySync->keyInProgress != -1) {
         fadingKeys = keySync->keys;

@@ -227,7 +227,7 @@ void VoicePlayer::setSustain(bool down) {
 
 std::uint32_t VoicePlayer::render(double* const* work, std::int32_t frames,
                                   std::uint32_t clearedPairs) {
-    if (frames <= 0)
+    if (frames <= 0 || pool.first() == nullptr)
         return clearedPairs;
     // The strips, read once for the block.
     Strips strips;

@@ -33,9 +33,9 @@ class KeySet {
     }
     // The lowest key in the set, -1 when empty.
     int first() const {
-        for (int k = 0; k < kKeys; ++k)
-            if (has(k))
-                return k;
+        for (int i = 0; i < kWords; ++i)
+            if (words[i] != 0)
+                return i * 64 + __builtin_ctzll(words[i]);
         return -1;
     }
     void merge(const KeySet& other) {
@@ -44,9 +44,9 @@ class KeySet {
     }
     // Calls f(key) for every key in the set, in ascending order.
     template <class F> void forEach(F f) const {
-        for (int k = 0; k < kKeys; ++k)
-            if (has(k))
-                f(k);
+        for (int i = 0; i < kWords; ++i)
+            for (std::uint64_t w = words[i]; w != 0; w &= w - 1)
+                f(i * 64 + __builtin_ctzll(w));
     }
 
     std::array<std::uint64_t, kWords> words{};
@@ -76,12 +76,20 @@ class AtomicKeySet {
         for (int i = 0; i < KeySet::kWords; ++i)
             words[i].fetch_or(set.words[i], std::memory_order_acq_rel);
     }
-    // Empties the set and returns what it held.
+    // Empties the set and returns what it held. Words seen empty are left
+    // alone (a key added meanwhile is taken by the next call).
     KeySet take() {
         KeySet set;
         for (int i = 0; i < KeySet::kWords; ++i)
-            set.words[i] = words[i].exchange(0, std::memory_order_acq_rel);
+            if (words[i].load(std::memory_order_relaxed) != 0)
+                set.words[i] = words[i].exchange(0, std::memory_order_acq_rel);
         return set;
+    }
+    bool empty() const {
+        for (const auto& w : words)
+            if (w.load(std::memory_order_acquire) != 0)
+                return false;
+        return true;
     }
     void clear() { store(KeySet()); }
     bool has(int key) const {

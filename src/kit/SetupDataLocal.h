@@ -76,6 +76,9 @@ class SetupDataLocal : public Loader, public SetupData {
     // Whether hits on `key` are dropped now: its slot is in an exchange.
     // Lock-free. Audio thread.
     bool isInExchange(int key) const { return inExchange_.has(key); }
+    // Whether an exchange is published and waits for the audio thread (or
+    // is being committed). Lock-free. Audio thread.
+    bool hasExchange() const { return !inExchange_.empty(); }
     // The keys exchanged while no block ran; the voices on them hold data
     // that is gone and must go before the next render. Audio thread.
     KeySet takeStaleVoices() { return staleVoices_.take(); }

@@ -43,7 +43,10 @@ TEST(EngineConcurrency, PlayingWhileParametersListenerAndKitsChange) {
                 out[c] = work[c].data();
             std::mt19937 random(5);
             static const int notes[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61, kFullScaleNote};
-            for (int block = 0; block < 3000; ++block) {
+            // At least 3000 blocks, and on until the editor thread has heard
+            // from the engine (blocks can be far faster than its thread starts).
+            for (int block = 0; block < 3000 || (listener.events.load() == 0 && block < 300000);
+                 ++block) {
                 engine.setHostTime(90.0 + block % 60, block % 500 < 250, block * 256.0);
                 for (int k = 0; k < 3; ++k)
                     engine.processMidiEvent(static_cast<int>(random() % 256), 0x90,
