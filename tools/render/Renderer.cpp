@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "ProgressBar.h"
+#include "SampleMath.h"
 #include "Timeline.h"
 #include "WavWriter.h"
 #include "kit/RhythmCatalogue.h"
@@ -364,26 +365,13 @@ void Renderer::processBlock(std::int64_t musicSample, int frames) {
     if (musicSample < 0)
         return;
 
-    // Plain loops over whole channels, which the compiler vectorises.
-    // Eight running peaks, so that the comparisons do not wait on each other.
-    const auto peakOf = [frames](const float* channel) {
-        float lanes[8] = {};
-        int i = 0;
-        for (; i + 8 <= frames; i += 8)
-            for (int k = 0; k < 8; ++k) {
-                const float v = std::fabs(channel[i + k]);
-                lanes[k] = v > lanes[k] ? v : lanes[k];
-            }
-        float peak = 0.0f;
-        for (; i < frames; ++i)
-            peak = std::max(peak, std::fabs(channel[i]));
-        for (float lane : lanes)
-            peak = std::max(peak, lane);
-        return static_cast<double>(peak);
-    };
-    for (int p = 0; p < kPairs; ++p)
-        peaks_[p] = std::max({peaks_[p], peakOf(floatPtrs_[static_cast<size_t>(2 * p)]),
-                              peakOf(floatPtrs_[static_cast<size_t>(2 * p + 1)])});
+    const auto n = static_cast<std::size_t>(frames);
+    float pairPeak[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        pairPeak[p] = std::max(peakOf(floatPtrs_[static_cast<size_t>(2 * p)], n),
+                               peakOf(floatPtrs_[static_cast<size_t>(2 * p + 1)], n));
+        peaks_[p] = std::max(peaks_[p], static_cast<double>(pairPeak[p]));
+    }
     const int channels = o_.channels;
     if (channels == kOutputs) {
         for (int c = 0; c < kOutputs; ++c) {
@@ -393,21 +381,24 @@ void Renderer::processBlock(std::int64_t musicSample, int frames) {
         }
         return;
     }
-    mixLeft_.assign(static_cast<size_t>(frames), 0.0f);
-    mixRight_.assign(static_cast<size_t>(frames), 0.0f);
+    mixLeft_.assign(n, 0.0f);
+    mixRight_.assign(n, 0.0f);
     for (int p = 0; p < kPairs; ++p) {
+        if (pairPeak[p] == 0.0f) // silent: adds nothing
+            continue;
         const float* left = floatPtrs_[static_cast<size_t>(2 * p)];
         const float* right = floatPtrs_[static_cast<size_t>(2 * p + 1)];
-        for (int i = 0; i < frames; ++i) {
-            mixLeft_[static_cast<size_t>(i)] += left[i];
-            mixRight_[static_cast<size_t>(i)] += right[i];
+        for (std::size_t i = 0; i < n; ++i) {
+            mixLeft_[i] += left[i];
+            mixRight_[i] += right[i];
         }
     }
-    for (int i = 0; i < frames; ++i) {
-        interleaved_[2 * static_cast<size_t>(i)] = mixLeft_[static_cast<size_t>(i)];
-        interleaved_[2 * static_cast<size_t>(i) + 1] = mixRight_[static_cast<size_t>(i)];
+    for (std::size_t i = 0; i < n; ++i) {
+        interleaved_[2 * i] = mixLeft_[i];
+        interleaved_[2 * i + 1] = mixRight_[i];
     }
-    mixPeak_ = std::max({mixPeak_, peakOf(mixLeft_.data()), peakOf(mixRight_.data())});
+    mixPeak_ = std::max({mixPeak_, static_cast<double>(peakOf(mixLeft_.data(), n)),
+                         static_cast<double>(peakOf(mixRight_.data(), n))});
 }
 
 void Renderer::printSummary(std::FILE* out) const {

@@ -1,6 +1,7 @@
 #include "WavWriter.h"
 
 #include "RenderOptions.h"
+#include "SampleMath.h"
 
 #include <sndfile.h>
 
@@ -9,7 +10,7 @@
 namespace bz::render {
 
 WavWriter::WavWriter(const std::string& path, int channels, int sampleRate, bool floatSamples)
-    : path_(path), channels_(channels) {
+    : path_(path), channels_(channels), floatSamples_(floatSamples) {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
@@ -29,14 +30,26 @@ WavWriter::~WavWriter() {
 }
 
 void WavWriter::write(const float* interleaved, long frames) {
-    if (sf_writef_float(file_, interleaved, frames) != frames)
+    if (frames <= 0)
+        return;
+    if (floatSamples_) {
+        if (sf_writef_float(file_, interleaved, frames) != frames)
+            throw RenderError("cannot write " + path_ + ": " + sf_strerror(file_));
+        return;
+    }
+    // 24-bit samples converted here: libsndfile's own conversion costs more
+    // than the rest of the rendering.
+    const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    bytes_.resize(3 * count);
+    toPcm24(interleaved, count, bytes_.data());
+    const auto size = static_cast<sf_count_t>(bytes_.size());
+    if (sf_write_raw(file_, bytes_.data(), size) != size)
         throw RenderError("cannot write " + path_ + ": " + sf_strerror(file_));
 }
 
 void WavWriter::finish() {
     SNDFILE* file = file_;
     file_ = nullptr;
-    sf_write_sync(file);
     if (sf_close(file) != 0)
         throw RenderError("cannot finish " + path_);
 }

@@ -2,6 +2,7 @@
 // A WAV file written through libsndfile: 24-bit integer or 32-bit float
 // samples, interleaved frames of any channel count.
 #include <string>
+#include <vector>
 
 typedef struct sf_private_tag SNDFILE;
 
@@ -27,6 +28,8 @@ class WavWriter {
     std::string path_;
     SNDFILE* file_ = nullptr;
     int channels_;
+    bool floatSamples_;
+    std::vector<unsigned char> bytes_; // one block in the file's format
 };
 
 } // namespace bz::render
