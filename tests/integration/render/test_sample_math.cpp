@@ -54,8 +54,9 @@ TEST(SampleMath, Pcm24RoundsClipsAndKeepsByteOrder) {
             toPcm24(in.data(), in.size(), out.data());
             EXPECT_EQ(readTriple(&out[3 * at]), c.out) << c.in << " at " << at;
             for (std::size_t k = 0; k < in.size(); ++k) {
-                if (k != at)
-                    EXPECT_EQ(readTriple(&out[3 * k]), 2097152) << k;
+                if (k == at)
+                    continue;
+                EXPECT_EQ(readTriple(&out[3 * k]), 2097152) << k;
             }
         }
 }
