@@ -31,24 +31,54 @@ void Limiter::setSampleRate(double rate) {
 }
 
 void Limiter::run(double* left, double* right, std::int32_t frames) {
+    // Each gain moves toward its target by a fixed share per frame:
+    // g' = g (1 - k) + target k. What does not depend on the gains (the
+    // level's target and target k) is worked out first, in a loop the
+    // compiler vectorises; what is left per frame is one multiply and one
+    // add on each gain's chain.
+    constexpr std::int32_t kChunk = 128;
+    double towardUp[kChunk];   // target * release
+    double towardDown[kChunk]; // target * attack
+    double targets[kChunk];
+    const double up = release;
+    const double down = attack;
+    const double keepUp = 1.0 - up;
+    const double keepDown = 1.0 - down;
+    // At rest (1) the ceiling stays exactly at 1: (1 - k) + k rounds to 1.
+    const double ceilingKeep = 1.0 - ceilingRelease;
+    const double ceilingStep = kCeiling * ceilingRelease;
+    const double level = drive;
+    const double gainUp = makeUp;
     double g = gain;
     double c = ceilingGain;
-    for (std::int32_t i = 0; i < frames; ++i) {
+    for (std::int32_t done = 0; done < frames; done += kChunk) {
+        const std::int32_t n = std::min(kChunk, frames - done);
+        double* const l = left + done;
+        double* const r = right + done;
         // A mono level: what cancels between the channels is not limited.
-        const double target = 1.0 / (std::fabs(left[i] + right[i]) * drive + 1.0);
-        if (g <= target)
-            g += (target - g) * release;
-        else
-            g -= (g - target) * attack;
-        const double l = left[i] * makeUp * g;
-        const double r = right[i] * makeUp * g;
-        // The ceiling: recover, but never above what this frame allows.
-        c += (1.0 - c) * ceilingRelease;
-        const double peak = std::max(std::fabs(l), std::fabs(r));
-        if (peak * c > kCeiling)
-            c = kCeiling / peak;
-        left[i] = std::clamp(l * c, -kCeiling, kCeiling);
-        right[i] = std::clamp(r * c, -kCeiling, kCeiling);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double target = 1.0 / (std::fabs(l[i] + r[i]) * level + 1.0);
+            targets[i] = target;
+            towardUp[i] = target * up;
+            towardDown[i] = target * down;
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            // Rising slowly, falling fast; the branch follows the music's
+            // envelope and is well predicted.
+            if (g <= targets[i])
+                g = g * keepUp + towardUp[i];
+            else
+                g = g * keepDown + towardDown[i];
+            const double a = l[i] * gainUp * g;
+            const double b = r[i] * gainUp * g;
+            // The ceiling: recover, but never above what this frame allows.
+            c = c * ceilingKeep + ceilingStep;
+            const double peak = std::max(std::fabs(a), std::fabs(b));
+            if (peak * c > kCeiling)
+                c = kCeiling / peak;
+            l[i] = std::clamp(a * c, -kCeiling, kCeiling);
+            r[i] = std::clamp(b * c, -kCeiling, kCeiling);
+        }
     }
     gain = g;
     ceilingGain = c;
