@@ -37,17 +37,25 @@ void WavWriter::write(const float* interleaved, long frames) {
             throw RenderError("cannot write " + path_ + ": " + sf_strerror(file_));
         return;
     }
-    // 24-bit samples converted here: libsndfile's own conversion costs more
-    // than the rest of the rendering.
+    // 24-bit samples converted here (libsndfile's own conversion costs more
+    // than the rest of the rendering) and written in large pieces.
     const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
-    bytes_.resize(3 * count);
-    toPcm24(interleaved, count, bytes_.data());
+    const std::size_t used = bytes_.size();
+    bytes_.resize(used + 3 * count);
+    toPcm24(interleaved, count, bytes_.data() + used);
+    if (bytes_.size() >= kWriteBytes)
+        flush();
+}
+
+void WavWriter::flush() {
     const auto size = static_cast<sf_count_t>(bytes_.size());
-    if (sf_write_raw(file_, bytes_.data(), size) != size)
+    if (size > 0 && sf_write_raw(file_, bytes_.data(), size) != size)
         throw RenderError("cannot write " + path_ + ": " + sf_strerror(file_));
+    bytes_.clear();
 }
 
 void WavWriter::finish() {
+    flush();
     SNDFILE* file = file_;
     file_ = nullptr;
     if (sf_close(file) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 // A WAV file written through libsndfile: 24-bit integer or 32-bit float
 // samples, interleaved frames of any channel count.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@ class WavWriter {
     const std::string& path() const { return path_; }
 
   private:
+    static constexpr std::size_t kWriteBytes = 1 << 20;
+
+    void flush();
+
     std::string path_;
     SNDFILE* file_ = nullptr;
     int channels_;
     bool floatSamples_;
-    std::vector<unsigned char> bytes_; // one block in the file's format
+    std::vector<unsigned char> bytes_; // samples in the file's format, not yet written
 };
 
 } // namespace bz::render
