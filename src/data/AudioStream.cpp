@@ -1,5 +1,6 @@
 #include "data/AudioStream.h"
 
+#include "data/Int24Peak.h"
 #include "data/Resampler.h"
 #include "data/SampleScrambler.h"
 #include "data/SoxrLibrary.h"
@@ -50,20 +51,13 @@ void measureTailPeaks(const unsigned char* planar, std::uint64_t frames,
     peaks.clear();
     if (planar == nullptr || frames == 0)
         return;
-    peaks.assign((frames + AudioStream::kTailChunkFrames - 1) / AudioStream::kTailChunkFrames, 0);
-    const unsigned char* planes[2] = {planar, planar + 3 * frames};
-    std::int32_t peak = 0;
-    for (std::uint64_t i = frames; i-- > 0;) {
-        for (const unsigned char* plane : planes) {
-            const unsigned char* p = plane + 3 * i;
-            const std::int32_t v =
-                static_cast<std::int32_t>(static_cast<signed char>(p[2])) * 65536 + p[1] * 256 +
-                p[0];
-            peak = std::max(peak, v < 0 ? -v : v);
-        }
-        if (i % AudioStream::kTailChunkFrames == 0)
-            peaks[i / AudioStream::kTailChunkFrames] = peak;
-    }
+    const std::uint64_t chunk = AudioStream::kTailChunkFrames;
+    peaks.assign((frames + chunk - 1) / chunk, 0);
+    for (std::uint64_t start = 0, c = 0; start < frames; start += chunk, ++c)
+        peaks[c] = peakInt24(planar, frames, start, std::min(frames, start + chunk));
+    // From each run to the end of the sample.
+    for (std::size_t c = peaks.size() - 1; c-- > 0;)
+        peaks[c] = std::max(peaks[c], peaks[c + 1]);
 }
 
 void AudioStreamInt24::measureTail() {

@@ -49,15 +49,28 @@ void SampleScrambler::apply(unsigned char* buffer, std::uint64_t length) const {
     // With x = seed mod 44488 a step is x' = 3783 * x mod 44488, a
     // bijection whose order divides 2706: the key bytes repeat with a period
     // of at most 2706. One period is generated, then XORed over the buffer.
+    // Four interleaved runs of the generator (each steps by the fourth
+    // power) so that the steps do not wait on each other.
+    constexpr std::uint32_t kStep4 = powMod(kStep, 4, kModulus);
     std::array<unsigned char, kMaxPeriod> key;
     const std::uint32_t first = static_cast<std::uint32_t>(seed_) % kModulus;
-    std::uint32_t x = first;
+    std::uint32_t x[4] = {first, 0, 0, 0};
+    for (int j = 1; j < 4; ++j)
+        x[j] = kStep * x[j - 1] % kModulus;
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(length, static_cast<std::uint64_t>(key.size())));
     std::size_t period = 0;
-    while (period < length && period < key.size()) {
-        key[period++] = static_cast<unsigned char>(kMultiplier * x);
-        x = kStep * x % kModulus;
-        if (x == first)
-            break;
+    bool closed = false;
+    while (period < wanted && !closed) {
+        for (int j = 0; j < 4 && period < wanted; ++j) {
+            if (period > 0 && x[j] == first) { // the sequence repeats from here
+                closed = true;
+                break;
+            }
+            key[period++] = static_cast<unsigned char>(kMultiplier * x[j]);
+        }
+        for (std::uint32_t& v : x)
+            v = kStep4 * v % kModulus;
     }
     for (std::uint64_t k = 0; k < length; k += period) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(period, length - k));

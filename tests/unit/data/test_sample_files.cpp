@@ -165,6 +165,25 @@ TEST_F(SampleFiles, ScramblerOutputIsStable) {
     EXPECT_EQ(hash, 1737663832u);
 }
 
+// The generator step by step, as the format defines it, against what
+// apply() makes of many seeds and lengths around the longest period.
+TEST_F(SampleFiles, ScramblerFollowsTheGeneratorForEverySeedAndLength) {
+    for (int n = 0; n < 300; ++n) {
+        const bz::SampleScrambler scrambler("x/" + std::to_string(n * 7919) + "-L");
+        for (std::size_t length : {0u, 1u, 3u, 4u, 5u, 2705u, 2706u, 2707u, 9000u}) {
+            Bytes expected(length, 0x5A);
+            auto seed = static_cast<std::uint32_t>(scrambler.seed());
+            for (std::size_t k = 0; k < length; ++k) {
+                seed = 48271u * (seed % 44488u);
+                expected[k] ^= static_cast<unsigned char>(seed);
+            }
+            Bytes bytes(length, 0x5A);
+            scrambler.apply(bytes.data(), bytes.size());
+            ASSERT_EQ(bytes, expected) << "seed " << scrambler.seed() << ", " << length << " bytes";
+        }
+    }
+}
+
 enum class Outcome { Loads, Corrupt, Encoding };
 
 TEST_F(SampleFiles, HeaderVariants) {
@@ -315,6 +334,39 @@ TEST_F(SampleFiles, DifferentRateIsConvertedIntoPlanarData) {
             worst = std::max(worst, std::abs(at24(d + 3 * (n + i)) + want / 2));
         }
         EXPECT_LT(worst, 4e6 * 1e-3) << c.fileRate << " -> " << c.target;
+    }
+}
+
+// Each run's peak is the loudest sample of either plane from that run to the
+// end, whatever the lengths and extremes.
+TEST(TailPeaks, EveryRunHoldsTheLoudestSampleToTheEnd) {
+    std::mt19937 random(3);
+    const std::int32_t extremes[] = {-8388608, 8388607, -1, 1};
+    for (std::uint64_t frames : {1ull, 2ull, 1023ull, 1024ull, 1025ull, 5000ull}) {
+        std::vector<std::int32_t> samples(2 * frames);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            // Quieter toward the end, with an extreme now and then.
+            const auto range = static_cast<std::int32_t>(
+                8000000.0 * (1.0 - 0.9 * (i % frames) / static_cast<double>(frames)));
+            samples[i] = static_cast<std::int32_t>(random() % (2 * range + 1)) - range;
+            if (random() % 997 == 0)
+                samples[i] = extremes[random() % 4];
+        }
+        Bytes planar(6 * frames);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            for (int b = 0; b < 3; ++b)
+                planar[3 * i + b] = static_cast<unsigned char>(samples[i] >> (8 * b));
+        std::vector<std::int32_t> peaks;
+        bz::measureTailPeaks(planar.data(), frames, peaks);
+        const std::uint64_t chunk = bz::AudioStream::kTailChunkFrames;
+        ASSERT_EQ(peaks.size(), (frames + chunk - 1) / chunk) << frames;
+        for (std::size_t c = 0; c < peaks.size(); ++c) {
+            std::int32_t expected = 0;
+            for (std::uint64_t i = c * chunk; i < frames; ++i)
+                expected =
+                    std::max({expected, std::abs(samples[i]), std::abs(samples[frames + i])});
+            EXPECT_EQ(peaks[c], expected) << frames << " frames, run " << c;
+        }
     }
 }
 
