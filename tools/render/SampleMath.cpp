@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,16 +34,14 @@ float peakOf(const float* samples, std::size_t frames) {
     std::size_t i = 0;
     float peak = 0.0f;
 #if defined(__SSE2__)
-    // Two running maxima so that the comparisons do not wait on each other.
+    // Four running maxima so that the comparisons do not wait on each other.
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 a = _mm_setzero_ps();
-    __m128 b = _mm_setzero_ps();
-    for (; i + 8 <= frames; i += 8) {
-        a = _mm_max_ps(a, _mm_and_ps(_mm_loadu_ps(samples + i), magnitude));
-        b = _mm_max_ps(b, _mm_and_ps(_mm_loadu_ps(samples + i + 4), magnitude));
-    }
+    __m128 m[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (; i + 16 <= frames; i += 16)
+        for (int k = 0; k < 4; ++k)
+            m[k] = _mm_max_ps(m[k], _mm_and_ps(_mm_loadu_ps(samples + i + 4 * k), magnitude));
     float lanes[4];
-    _mm_storeu_ps(lanes, _mm_max_ps(a, b));
+    _mm_storeu_ps(lanes, _mm_max_ps(_mm_max_ps(m[0], m[1]), _mm_max_ps(m[2], m[3])));
     peak = std::max({lanes[0], lanes[1], lanes[2], lanes[3]});
 #endif
     for (; i < frames; ++i)
@@ -62,15 +61,14 @@ void toPcm24(const float* samples, std::size_t count, unsigned char* out) {
         scaled = _mm_max_ps(_mm_min_ps(scaled, highest), lowest);
         _mm_store_si128(reinterpret_cast<__m128i*>(values),
                         _mm_srai_epi32(_mm_cvtps_epi32(scaled), 8));
-        // Four samples in three little-endian words.
+        // Four samples in three little-endian words (x86 stores words
+        // little-endian).
         const auto v0 = static_cast<std::uint32_t>(values[0]) & 0xFFFFFFu;
         const auto v1 = static_cast<std::uint32_t>(values[1]) & 0xFFFFFFu;
         const auto v2 = static_cast<std::uint32_t>(values[2]) & 0xFFFFFFu;
         const auto v3 = static_cast<std::uint32_t>(values[3]) & 0xFFFFFFu;
         const std::uint32_t words[3] = {v0 | v1 << 24, v1 >> 8 | v2 << 16, v2 >> 16 | v3 << 8};
-        for (int k = 0; k < 3; ++k)
-            for (int b = 0; b < 4; ++b)
-                out[4 * k + b] = static_cast<unsigned char>(words[k] >> (8 * b));
+        std::memcpy(out, words, sizeof words);
     }
 #endif
     for (; i < count; ++i, out += 3)

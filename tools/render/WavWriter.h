@@ -26,7 +26,7 @@ class WavWriter {
     const std::string& path() const { return path_; }
 
   private:
-    static constexpr std::size_t kWriteBytes = 1 << 20;
+    static constexpr std::size_t kWriteBytes = 1 << 18;
 
     void flush();
 
