@@ -124,15 +124,23 @@ void BM_PlainMixLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMixLoop)->ArgsProduct({{8, 64, 256}, {64, 512}});
 
+// The eight limiters on a hot signal that keeps the ceiling stage busy, and
+// on a quieter one that swings around zero like a drum's waveform and never
+// reaches the ceiling. Every block starts from the same input (the copy is
+// part of the figure, about a tenth of it).
 void BM_Limiters(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
+    const bool hot = state.range(1) != 0;
     PluginAudioData params;
     audio::MasterSection master(params);
-    Work work(frames);
-    for (auto& channel : work.data)
+    Work input(frames);
+    for (auto& channel : input.data)
         for (std::size_t i = 0; i < channel.size(); ++i)
-            channel[i] = (i % 7) * 0.1;
+            channel[i] = hot ? (i % 7) * 0.1 : static_cast<double>(i * 7919 % 13) * 0.02 - 0.12;
+    Work work(frames);
     for (auto _ : state) {
+        for (std::size_t c = 0; c < work.data.size(); ++c)
+            std::copy(input.data[c].begin(), input.data[c].end(), work.data[c].begin());
         master.process(work.ptrs, frames);
         benchmark::DoNotOptimize(work.data[0][0]);
     }
@@ -140,7 +148,7 @@ void BM_Limiters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * frames,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Limiters)->Arg(64)->Arg(512);
+BENCHMARK(BM_Limiters)->ArgsProduct({{64, 512}, {1, 0}})->ArgNames({"frames", "hot"});
 
 } // namespace
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KDR_LIMITER_FMA 1
+#endif
+
 namespace bz::audio {
 
 namespace {
@@ -20,6 +24,104 @@ double recover(double gain, double coefficient, std::int32_t frames) {
     return left < 1e-12 ? 1.0 : 1.0 - left;
 }
 
+// a * b + c, in one rounding where the processor has fused multiply-add.
+template <bool kFused> [[gnu::always_inline]] inline double mulAdd(double a, double b, double c) {
+    if constexpr (kFused)
+        return std::fma(a, b, c);
+    else
+        return a * b + c;
+}
+
+// Limits `frames` frames of one pair in place (see Limiter::run).
+// Each gain moves toward its target by a fixed share per frame:
+// g' = g (1 - k) + target k. What does not depend on the gains (the level's
+// target and target k) is worked out first, in a loop the compiler
+// vectorises; what is left per frame is one multiply-add on each gain's
+// chain.
+template <bool kFused>
+[[gnu::always_inline]] inline void limit(Limiter& limiter, double* left, double* right,
+                                         std::int32_t frames) {
+    constexpr std::int32_t kChunk = 128;
+    constexpr double kCeiling = Limiter::kCeiling;
+    double towardUp[kChunk];   // target * release
+    double towardDown[kChunk]; // target * attack
+    double targets[kChunk];
+    const double release = limiter.release;
+    const double attack = limiter.attack;
+    const double keepUp = 1.0 - release;
+    const double keepDown = 1.0 - attack;
+    // At rest (1) the ceiling stays exactly at 1: (1 - k) + k rounds to 1.
+    const double ceilingKeep = 1.0 - limiter.ceilingRelease;
+    const double ceilingStep = kCeiling * limiter.ceilingRelease;
+    const double drive = limiter.drive;
+    const double makeUp = limiter.makeUp;
+    double g = limiter.gain;
+    double c = limiter.ceilingGain;
+    for (std::int32_t done = 0; done < frames; done += kChunk) {
+        const std::int32_t n = std::min(kChunk, frames - done);
+        double* const l = left + done;
+        double* const r = right + done;
+        // A mono level: what cancels between the channels is not limited.
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double target = 1.0 / (std::fabs(l[i] + r[i]) * drive + 1.0);
+            targets[i] = target;
+            towardUp[i] = target * release;
+            towardDown[i] = target * attack;
+        }
+        // The ceiling at rest stays there and changes nothing while no frame
+        // reaches it, so then the level stage runs on its own.
+        const bool ceilingAtRest = c == 1.0;
+        double loudest = 0.0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            // The level stage: rising slowly, falling fast. The target follows
+            // the waveform, so the direction changes from frame to frame: both
+            // are worked out and one is chosen without a branch.
+            const double rising = mulAdd<kFused>(g, keepUp, towardUp[i]);
+            const double falling = mulAdd<kFused>(g, keepDown, towardDown[i]);
+            g = g <= targets[i] ? rising : falling;
+            double a = l[i] * makeUp * g;
+            double b = r[i] * makeUp * g;
+            loudest = std::max(loudest, std::max(std::fabs(a), std::fabs(b)));
+            if (!ceilingAtRest) {
+                // The ceiling stage: recover, but never above what this
+                // frame allows.
+                c = mulAdd<kFused>(c, ceilingKeep, ceilingStep);
+                const double peak = std::max(std::fabs(a), std::fabs(b));
+                if (peak * c > kCeiling)
+                    c = kCeiling / peak;
+                a = std::clamp(a * c, -kCeiling, kCeiling);
+                b = std::clamp(b * c, -kCeiling, kCeiling);
+            }
+            l[i] = a;
+            r[i] = b;
+        }
+        if (!ceilingAtRest || loudest <= kCeiling)
+            continue;
+        for (std::int32_t i = 0; i < n; ++i) {
+            c = mulAdd<kFused>(c, ceilingKeep, ceilingStep);
+            const double peak = std::max(std::fabs(l[i]), std::fabs(r[i]));
+            if (peak * c > kCeiling)
+                c = kCeiling / peak;
+            l[i] = std::clamp(l[i] * c, -kCeiling, kCeiling);
+            r[i] = std::clamp(r[i] * c, -kCeiling, kCeiling);
+        }
+    }
+    limiter.gain = g;
+    limiter.ceilingGain = c;
+}
+
+#if defined(KDR_LIMITER_FMA)
+__attribute__((target("fma"))) void limitFused(Limiter& limiter, double* left, double* right,
+                                               std::int32_t frames) {
+    limit<true>(limiter, left, right, frames);
+}
+
+bool haveFma() {
+    static const bool have = __builtin_cpu_supports("fma");
+    return have;
+}
+#endif
+
 } // namespace
 
 void Limiter::setSampleRate(double rate) {
@@ -31,57 +133,13 @@ void Limiter::setSampleRate(double rate) {
 }
 
 void Limiter::run(double* left, double* right, std::int32_t frames) {
-    // Each gain moves toward its target by a fixed share per frame:
-    // g' = g (1 - k) + target k. What does not depend on the gains (the
-    // level's target and target k) is worked out first, in a loop the
-    // compiler vectorises; what is left per frame is one multiply and one
-    // add on each gain's chain.
-    constexpr std::int32_t kChunk = 128;
-    double towardUp[kChunk];   // target * release
-    double towardDown[kChunk]; // target * attack
-    double targets[kChunk];
-    const double up = release;
-    const double down = attack;
-    const double keepUp = 1.0 - up;
-    const double keepDown = 1.0 - down;
-    // At rest (1) the ceiling stays exactly at 1: (1 - k) + k rounds to 1.
-    const double ceilingKeep = 1.0 - ceilingRelease;
-    const double ceilingStep = kCeiling * ceilingRelease;
-    const double level = drive;
-    const double gainUp = makeUp;
-    double g = gain;
-    double c = ceilingGain;
-    for (std::int32_t done = 0; done < frames; done += kChunk) {
-        const std::int32_t n = std::min(kChunk, frames - done);
-        double* const l = left + done;
-        double* const r = right + done;
-        // A mono level: what cancels between the channels is not limited.
-        for (std::int32_t i = 0; i < n; ++i) {
-            const double target = 1.0 / (std::fabs(l[i] + r[i]) * level + 1.0);
-            targets[i] = target;
-            towardUp[i] = target * up;
-            towardDown[i] = target * down;
-        }
-        for (std::int32_t i = 0; i < n; ++i) {
-            // Rising slowly, falling fast; the branch follows the music's
-            // envelope and is well predicted.
-            if (g <= targets[i])
-                g = g * keepUp + towardUp[i];
-            else
-                g = g * keepDown + towardDown[i];
-            const double a = l[i] * gainUp * g;
-            const double b = r[i] * gainUp * g;
-            // The ceiling: recover, but never above what this frame allows.
-            c = c * ceilingKeep + ceilingStep;
-            const double peak = std::max(std::fabs(a), std::fabs(b));
-            if (peak * c > kCeiling)
-                c = kCeiling / peak;
-            l[i] = std::clamp(a * c, -kCeiling, kCeiling);
-            r[i] = std::clamp(b * c, -kCeiling, kCeiling);
-        }
+#if defined(KDR_LIMITER_FMA)
+    if (haveFma()) {
+        limitFused(*this, left, right, frames);
+        return;
     }
-    gain = g;
-    ceilingGain = c;
+#endif
+    limit<false>(*this, left, right, frames);
 }
 
 void Limiter::advanceSilent(std::int32_t frames) {
