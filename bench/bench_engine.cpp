@@ -112,9 +112,9 @@ void BM_PlainMixLoop(benchmark::State& state) {
             const float gain = 0.5f / 8388607.0f;
             for (int j = 0; j < frames; ++j) {
                 outLeft[j] += static_cast<double>(
-                    static_cast<float>(audio::readInt24(left, position + j)) * gain);
+                    static_cast<float>(bz::readInt24(left, position + j)) * gain);
                 outRight[j] += static_cast<double>(
-                    static_cast<float>(audio::readInt24(right, position + j)) * gain);
+                    static_cast<float>(bz::readInt24(right, position + j)) * gain);
             }
         }
         position += frames;

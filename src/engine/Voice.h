@@ -1,8 +1,9 @@
 #pragma once
 // One sounding sample channel of a hit, and the view of the sample data it
 // plays.
+#include "data/Int24.h"
+
 #include <cstdint>
-#include <cstring>
 
 namespace bz::audio {
 
@@ -21,27 +22,6 @@ struct SampleView {
     bool reverb = false;
     const std::int32_t* tailPeaks = nullptr;
 };
-
-// Frame `i` of one plane as a signed 24-bit value.
-inline std::int32_t readInt24(const std::uint8_t* plane, std::int32_t i) {
-    const std::uint8_t* p = plane + 3 * static_cast<std::int64_t>(i);
-    return static_cast<std::int32_t>(static_cast<std::int8_t>(p[2])) * 65536 +
-           static_cast<std::int32_t>(p[1]) * 256 + static_cast<std::int32_t>(p[0]);
-}
-
-// The same through one 4-byte load, for the render loop. Left plane: reads
-// the byte after the frame (the right plane follows, so it is always there).
-inline std::int32_t readLeftInt24(const std::uint8_t* frame) {
-    std::uint32_t v;
-    std::memcpy(&v, frame, 4);
-    return static_cast<std::int32_t>(v << 8) >> 8;
-}
-// Right plane: reads the byte before the frame (the left plane precedes it).
-inline std::int32_t readRightInt24(const std::uint8_t* frame) {
-    std::uint32_t v;
-    std::memcpy(&v, frame - 1, 4);
-    return static_cast<std::int32_t>(v) >> 8;
-}
 
 // A voice record. Lives in the voice pool; linked into the voice list in
 // order of creation and into the list of its note.

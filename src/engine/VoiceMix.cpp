@@ -2,10 +2,7 @@
 
 #include "engine/Voice.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define KDR_MIX_AVX2 1
-#endif
+#include "data/Int24.h"
 
 namespace bz::audio {
 
@@ -22,19 +19,12 @@ void mixScalar(const std::uint8_t* left, const std::uint8_t* right, double* outL
     }
 }
 
-#if defined(KDR_MIX_AVX2)
+#if defined(KDR_INT24_AVX2)
 
 // Eight 24-bit frames from `p` as floats. Reads 28 bytes (four past the
 // eighth frame).
 __attribute__((target("avx2"))) inline __m256 decode8(const std::uint8_t* p) {
-    // Each frame's three bytes to the top of a 32-bit lane; the arithmetic
-    // shift then extends the sign.
-    const __m128i spread = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
-    const __m128i low =
-        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
-    const __m128i high =
-        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), spread);
-    return _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_set_m128i(high, low), 8));
+    return _mm256_cvtepi32_ps(readInt24x8(p));
 }
 
 __attribute__((target("avx2"))) inline void add8(double* out, __m256 x) {
@@ -60,17 +50,12 @@ __attribute__((target("avx2"))) std::int32_t mixAvx2(const std::uint8_t* left,
     return j;
 }
 
-bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-
 #endif
 
 void mix(const std::uint8_t* left, const std::uint8_t* right, double* outLeft, double* outRight,
          std::int32_t count, float scale, const float* gains) {
     std::int32_t done = 0;
-#if defined(KDR_MIX_AVX2)
+#if defined(KDR_INT24_AVX2)
     if (haveAvx2())
         done = mixAvx2(left, right, outLeft, outRight, count, scale, gains);
 #endif
