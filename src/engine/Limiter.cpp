@@ -32,6 +32,20 @@ template <bool kFused> [[gnu::always_inline]] inline double mulAdd(double a, dou
         return a * b + c;
 }
 
+// The ceiling stage of one frame: the gain `c` recovers (by `keep` and
+// `step`), but never above what the frame allows; the frame is scaled by it
+// and held within full scale.
+template <bool kFused>
+[[gnu::always_inline]] inline void ceiling(double& c, double& a, double& b, double keep,
+                                           double step) {
+    c = mulAdd<kFused>(c, keep, step);
+    const double peak = std::max(std::fabs(a), std::fabs(b));
+    if (peak * c > Limiter::kCeiling)
+        c = Limiter::kCeiling / peak;
+    a = std::clamp(a * c, -Limiter::kCeiling, Limiter::kCeiling);
+    b = std::clamp(b * c, -Limiter::kCeiling, Limiter::kCeiling);
+}
+
 // Limits `frames` frames of one pair in place (see Limiter::run).
 // Each gain moves toward its target by a fixed share per frame:
 // g' = g (1 - k) + target k. What does not depend on the gains (the level's
@@ -82,29 +96,15 @@ template <bool kFused>
             double a = l[i] * makeUp * g;
             double b = r[i] * makeUp * g;
             loudest = std::max(loudest, std::max(std::fabs(a), std::fabs(b)));
-            if (!ceilingAtRest) {
-                // The ceiling stage: recover, but never above what this
-                // frame allows.
-                c = mulAdd<kFused>(c, ceilingKeep, ceilingStep);
-                const double peak = std::max(std::fabs(a), std::fabs(b));
-                if (peak * c > kCeiling)
-                    c = kCeiling / peak;
-                a = std::clamp(a * c, -kCeiling, kCeiling);
-                b = std::clamp(b * c, -kCeiling, kCeiling);
-            }
+            if (!ceilingAtRest)
+                ceiling<kFused>(c, a, b, ceilingKeep, ceilingStep);
             l[i] = a;
             r[i] = b;
         }
         if (!ceilingAtRest || loudest <= kCeiling)
             continue;
-        for (std::int32_t i = 0; i < n; ++i) {
-            c = mulAdd<kFused>(c, ceilingKeep, ceilingStep);
-            const double peak = std::max(std::fabs(l[i]), std::fabs(r[i]));
-            if (peak * c > kCeiling)
-                c = kCeiling / peak;
-            l[i] = std::clamp(l[i] * c, -kCeiling, kCeiling);
-            r[i] = std::clamp(r[i] * c, -kCeiling, kCeiling);
-        }
+        for (std::int32_t i = 0; i < n; ++i)
+            ceiling<kFused>(c, l[i], r[i], ceilingKeep, ceilingStep);
     }
     limiter.gain = g;
     limiter.ceilingGain = c;
