@@ -1,6 +1,7 @@
 #include "support/TestKit.h"
 
 #include "data/SampleWriter.h"
+#include "kit/XmlText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,29 +51,7 @@ std::set<std::string> TestKit::fileNames() const {
 
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string element(const std::string& name, const std::string& text) {
-    return "<" + name + ">" + escaped(text) + "</" + name + ">";
-}
+using bz::xmlElement;
 
 // Record names unique over all kits.
 std::string keyName(const TestKit::Kit& kit, const TestKit::Key& key) {
@@ -91,45 +70,46 @@ std::string TestKit::setupXml() const {
         std::set<std::uint32_t> types;
         for (const Key& key : kit.keys) {
             types.insert(key.type);
-            groups << "<VelocityGroup>" << element("Name", keyName(kit, key));
+            groups << "<VelocityGroup>" << xmlElement("Name", keyName(kit, key));
             for (const Range& range : key.ranges)
-                groups << "<Velocity>" << element("start", std::to_string(range.start))
-                       << element("end", std::to_string(range.end)) << "</Velocity>";
+                groups << "<Velocity>" << xmlElement("start", std::to_string(range.start))
+                       << xmlElement("end", std::to_string(range.end)) << "</Velocity>";
             groups << "</VelocityGroup>\n";
-            parts << "<Part>" << element("Name", keyName(kit, key))
-                  << element("Showname", keyName(kit, key))
-                  << element("VelocityGroup", keyName(kit, key));
+            parts << "<Part>" << xmlElement("Name", keyName(kit, key))
+                  << xmlElement("Showname", keyName(kit, key))
+                  << xmlElement("VelocityGroup", keyName(kit, key));
             for (std::size_t r = 0; r < key.ranges.size(); ++r) {
                 const std::string name = rangeName(kit, key, r);
-                samples << "<Sample>" << element("Name", name);
+                samples << "<Sample>" << xmlElement("Name", name);
                 for (const std::string& file : key.ranges[r].files)
-                    samples << "<Channel>" << element("Name", file) << element("Filename", file)
-                            << "</Channel>";
+                    samples << "<Channel>" << xmlElement("Name", file)
+                            << xmlElement("Filename", file) << "</Channel>";
                 samples << "</Sample>\n";
-                layers << "<Layer>" << element("Name", name) << element("Sample", name)
+                layers << "<Layer>" << xmlElement("Name", name) << xmlElement("Sample", name)
                        << "</Layer>\n";
-                parts << element("Layer", name);
+                parts << xmlElement("Layer", name);
             }
             parts << "</Part>\n";
         }
-        kitsXml << "<Kit>" << element("Name", kit.name);
+        kitsXml << "<Kit>" << xmlElement("Name", kit.name);
         for (std::uint32_t type : types) {
             const std::string instrument = kit.name + "/type" + std::to_string(type);
-            instruments << "<Instrument>" << element("Name", instrument)
-                        << element("Showname", instrument) << element("Type", std::to_string(type));
+            instruments << "<Instrument>" << xmlElement("Name", instrument)
+                        << xmlElement("Showname", instrument)
+                        << xmlElement("Type", std::to_string(type));
             for (const Key& key : kit.keys)
                 if (key.type == type)
-                    instruments << element("Part", keyName(kit, key));
+                    instruments << xmlElement("Part", keyName(kit, key));
             instruments << "</Instrument>\n";
-            kitsXml << element("Instrument", instrument);
+            kitsXml << xmlElement("Instrument", instrument);
         }
         kitsXml << "</Kit>\n";
         if (kit.withMap) {
-            maps << "<Map>" << element("Name", kit.name);
+            maps << "<Map>" << xmlElement("Name", kit.name);
             for (const Key& key : kit.keys)
-                maps << "<Key>" << element("Number", std::to_string(key.note)) << "<Part>"
-                     << element("Name", keyName(kit, key)) << element("VelStart", "0")
-                     << element("VelEnd", "127") << "</Part></Key>";
+                maps << "<Key>" << xmlElement("Number", std::to_string(key.note)) << "<Part>"
+                     << xmlElement("Name", keyName(kit, key)) << xmlElement("VelStart", "0")
+                     << xmlElement("VelEnd", "127") << "</Part></Key>";
             maps << "</Map>\n";
         }
     }
