@@ -68,6 +68,8 @@ void Bitmap::appendPart(cairo_surface_t* surface) {
     int units = cairo_image_surface_get_height(surface) / scale_;
     parts_.emplace_back(surface, units);
     height_ += units;
+    std::lock_guard<std::mutex> lock(boundsMutex_);
+    drawnBounds_.clear();
 }
 
 void Bitmap::appendPng(const unsigned char* data, std::size_t size, const std::string& what) {
@@ -91,13 +93,7 @@ cairo_surface_t* Bitmap::surfaceAt(int y, int& partTop) const {
     return surface_;
 }
 
-Rect Bitmap::drawnBounds(int frameHeight) const {
-    if (frameHeight <= 0 || frameHeight > height_)
-        frameHeight = height_;
-    std::lock_guard<std::mutex> lock(boundsMutex_);
-    auto known = drawnBounds_.find(frameHeight);
-    if (known != drawnBounds_.end())
-        return known->second;
+Rect Bitmap::scanDrawnBounds(int frameHeight) const {
     std::vector<cairo_surface_t*> images{surface_};
     for (const auto& part : parts_)
         images.push_back(part.first);
@@ -116,9 +112,7 @@ Rect Bitmap::drawnBounds(int frameHeight) const {
         found.addRows(data, cairo_image_surface_get_stride(image), rows, rowBase);
         rowBase += rows;
     }
-    const Rect bounds = opaque ? Rect{0, 0, width_, frameHeight} : found.inUnits(scale_);
-    drawnBounds_[frameHeight] = bounds;
-    return bounds;
+    return opaque ? Rect{0, 0, width_, frameHeight} : found.inUnits(scale_);
 }
 
 } // namespace bz::gui

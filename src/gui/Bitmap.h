@@ -82,6 +82,11 @@ class Bitmap {
 #endif
 
   private:
+    // What drawnBounds finds for a height not yet asked for (the scan of
+    // the pixels), `frameHeight` within 1..height(). Called with
+    // boundsMutex_ held.
+    Rect scanDrawnBounds(int frameHeight) const;
+
     mutable std::mutex boundsMutex_;
     mutable std::map<int, Rect> drawnBounds_;
 #ifdef _WIN32

@@ -1,5 +1,7 @@
 #include "gui/DrawnBounds.h"
 
+#include "gui/Bitmap.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +35,17 @@ Rect DrawnBounds::inUnits(int scale) const {
         return Rect{};
     return Rect{pixels_.left / scale, pixels_.top / scale, (pixels_.right + scale - 1) / scale,
                 (pixels_.bottom + scale - 1) / scale};
+}
+
+// The cache over each backend's scan of the pixels.
+Rect Bitmap::drawnBounds(int frameHeight) const {
+    if (frameHeight <= 0 || frameHeight > height_)
+        frameHeight = height_;
+    std::lock_guard<std::mutex> lock(boundsMutex_);
+    auto known = drawnBounds_.find(frameHeight);
+    if (known != drawnBounds_.end())
+        return known->second;
+    return drawnBounds_[frameHeight] = scanDrawnBounds(frameHeight);
 }
 
 } // namespace bz::gui

@@ -98,26 +98,19 @@ void Bitmap::appendPng(const unsigned char* data, std::size_t size, const std::s
     drawnBounds_.clear();
 }
 
-Rect Bitmap::drawnBounds(int frameHeight) const {
-    if (frameHeight <= 0 || frameHeight > height_)
-        frameHeight = height_;
-    std::lock_guard<std::mutex> lock(boundsMutex_);
-    auto known = drawnBounds_.find(frameHeight);
-    if (known != drawnBounds_.end())
-        return known->second;
+Rect Bitmap::scanDrawnBounds(int frameHeight) const {
     const int pixelFrame = frameHeight * scale_;
     Gdiplus::BitmapData pixels;
     Gdiplus::Rect all(0, 0, static_cast<INT>(image_->GetWidth()),
                       static_cast<INT>(image_->GetHeight()));
     if (pixelFrame <= 0 || image_->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
                                             &pixels) != Gdiplus::Ok)
-        return drawnBounds_[frameHeight] = Rect{0, 0, width_, frameHeight};
+        return Rect{0, 0, width_, frameHeight};
     DrawnBounds found(std::min(width_ * scale_, static_cast<int>(pixels.Width)), pixelFrame);
     found.addRows(static_cast<const unsigned char*>(pixels.Scan0), pixels.Stride,
                   static_cast<int>(pixels.Height), 0);
     image_->UnlockBits(&pixels);
-    const Rect bounds = found.inUnits(scale_);
-    return drawnBounds_[frameHeight] = bounds;
+    return found.inUnits(scale_);
 }
 
 } // namespace bz::gui
