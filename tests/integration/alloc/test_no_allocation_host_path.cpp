@@ -2,6 +2,7 @@
 // blocks of every size up to the largest seen, both precisions, while
 // another thread automates parameters (only the audio thread is counted).
 #include "AllocationCounter.h"
+#include "EventList.h"
 #include "integration/enginehost/EngineHostFixture.h"
 
 #include <atomic>
@@ -13,30 +14,15 @@ namespace {
 
 constexpr int kMaxBlock = 4096;
 
-// Event lists built before counting starts: `count` note-ons, or none.
-struct ReadyEvents {
-    ReadyEvents(int count, std::mt19937& random)
-        : midi(static_cast<std::size_t>(count)),
-          storage(sizeof(VstEvents) + static_cast<std::size_t>(count) * sizeof(VstEvent*)) {
-        static const int notes[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
-        auto* events = reinterpret_cast<VstEvents*>(storage.data());
-        events->numEvents = count;
-        for (int i = 0; i < count; ++i) {
-            midi[i] = VstMidiEvent{};
-            midi[i].type = kVstMidiType;
-            midi[i].byteSize = sizeof(VstMidiEvent);
-            midi[i].deltaFrames = 0;
-            midi[i].midiData[0] = static_cast<char>(0x90);
-            midi[i].midiData[1] = static_cast<char>(notes[random() % 10]);
-            midi[i].midiData[2] = static_cast<char>(1 + random() % 127);
-            events->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
-        }
-    }
-    VstEvents* get() { return reinterpret_cast<VstEvents*>(storage.data()); }
-
-    std::vector<VstMidiEvent> midi;
-    std::vector<unsigned char> storage;
-};
+// `count` note-ons at the block's start, or none.
+EventList noteOns(int count, std::mt19937& random) {
+    static const int notes[] = {36, 38, 42, 44, 46, 47, 49, 51, 56, 61};
+    std::vector<bz::host::MidiMessage> messages;
+    for (int i = 0; i < count; ++i)
+        messages.push_back({0, 0x90, static_cast<std::uint8_t>(notes[random() % 10]),
+                            static_cast<std::uint8_t>(1 + random() % 127)});
+    return EventList(messages);
+}
 
 class NoAllocationHostPath : public ::testing::Test {
   protected:
@@ -53,7 +39,7 @@ class NoAllocationHostPath : public ::testing::Test {
     }
 
     // One block of `frames` with `events` first; the allocations counted.
-    long block(ReadyEvents& events, int frames, bool doublePrecision) {
+    long block(EventList& events, int frames, bool doublePrecision) {
         AEffect* effect = host.effect();
         resetAllocationCount();
         setCountingAllocations(true);
@@ -76,7 +62,7 @@ class NoAllocationHostPath : public ::testing::Test {
 
 TEST_F(NoAllocationHostPath, AnyBlockSizeEitherPrecisionWithAutomationOnAnotherThread) {
     std::mt19937 random(5);
-    ReadyEvents none(0, random), flood(48, random);
+    EventList none = noteOns(0, random), flood = noteOns(48, random);
     host.setParameter(audio::kPlay, 1.0f);
 
     // Warm-up: the largest block in both precisions, and the densest playing
