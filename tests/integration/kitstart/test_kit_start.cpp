@@ -8,6 +8,7 @@
 #include "kit/RhythmCatalogue.h"
 #include "kit/SetupDataLocal.h"
 #include "support/TestDataFolder.h"
+#include "support/WorkBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -58,23 +59,6 @@ class KitFolder : public ::testing::Environment {
 
 ::testing::Environment* const kFolder = ::testing::AddGlobalTestEnvironment(new KitFolder);
 
-// Sixteen output channels of one block.
-struct Block {
-    explicit Block(int frames) : data(16, std::vector<double>(static_cast<std::size_t>(frames))) {
-        for (int c = 0; c < 16; ++c)
-            ptrs[c] = data[c].data();
-    }
-    double peak() const {
-        double p = 0.0;
-        for (const auto& c : data)
-            for (double v : c)
-                p = std::max(p, std::fabs(v));
-        return p;
-    }
-    std::vector<std::vector<double>> data;
-    double* ptrs[16];
-};
-
 // The length of the newest voice of `note`, 0 when it has none.
 int voiceLength(const PluginProcess& engine, int note) {
     int length = 0;
@@ -96,7 +80,7 @@ void selectKit(PluginProcess& engine, int kit) {
 // Runs blocks (at most a few seconds) until the newest kit request is in
 // place; the exchange waits for them.
 bool runUntilLoaded(PluginProcess& engine) {
-    Block block(64);
+    WorkBuffers block(64);
     for (int i = 0; i < 20000 && !engine.getLoader()->isLoaded(); ++i) {
         engine.process(nullptr, block.ptrs, 64, 0, 16);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -116,7 +100,7 @@ TEST(KitStart, FirstBlockPlaysEveryKeyOfTheDefaultKit) {
         engine.resume();
         for (int note : kNotes)
             hit(engine, note);
-        Block block(64);
+        WorkBuffers block(64);
         engine.process(nullptr, block.ptrs, 64, 0, 16);
         for (int note : kNotes)
             EXPECT_TRUE(engine.getVoices().hasNote(note)) << note;
@@ -133,7 +117,7 @@ TEST(KitStart, RestoredInstrumentIsTheKitOfTheFirstBlock) {
     selectKit(engine, kKitZero);
     engine.resume();
     hit(engine, kSnare);
-    Block block(64);
+    WorkBuffers block(64);
     engine.process(nullptr, block.ptrs, 64, 0, 16);
     EXPECT_EQ(voiceLength(engine, kSnare), kSnareFramesZero);
 }
@@ -144,7 +128,7 @@ TEST(KitStartConcurrency, DefaultRequestNeverOverwritesAChosenKit) {
     for (int round = 0; round < 10; ++round) {
         PluginProcess engine;
         std::thread audioThread([&engine] {
-            Block block(64);
+            WorkBuffers block(64);
             for (int i = 0; i < 20; ++i)
                 engine.process(nullptr, block.ptrs, 64, 0, 16);
         });
@@ -152,7 +136,7 @@ TEST(KitStartConcurrency, DefaultRequestNeverOverwritesAChosenKit) {
         audioThread.join();
         // Blocks ran: the exchange waits for the next ones.
         ASSERT_TRUE(runUntilLoaded(engine));
-        Block block(64);
+        WorkBuffers block(64);
         engine.process(nullptr, block.ptrs, 64, 0, 16);
         hit(engine, kSnare);
         engine.process(nullptr, block.ptrs, 64, 0, 16);
@@ -167,7 +151,7 @@ TEST(KitStart, RateChangeAfterLoadingReloadsTheKit) {
     fresh.setSampleRate(48000.0f);
     fresh.resume();
     hit(fresh, kSnare);
-    Block block(64);
+    WorkBuffers block(64);
     fresh.process(nullptr, block.ptrs, 64, 0, 16);
     const int freshLength = voiceLength(fresh, kSnare);
     EXPECT_NEAR(freshLength, 12000, 1);
@@ -194,7 +178,7 @@ TEST(KitStartConcurrency, KitChangeWhilePlayingDropsHitsForAtMostTwoBlocks) {
     engine.setSampleRate(44100.0f);
     engine.resume();
     SetupDataLocal& library = engine.getLoader()->getSetupData();
-    Block block(kFrames);
+    WorkBuffers block(kFrames);
     const auto period = std::chrono::microseconds(kFrames * 1000000 / 44100);
     auto playUntilLoaded = [&](int& dropped, int& newLength) {
         dropped = 0;
@@ -252,7 +236,7 @@ TEST(KitStartConcurrency, BlocksRunWhileTheHandshakeMutexIsHeld) {
     selectKit(engine, kKitZero);
     mutex->lock();
     auto blocks = std::async(std::launch::async, [&engine] {
-        Block block(64);
+        WorkBuffers block(64);
         for (int i = 0; i < 500; ++i) {
             hit(engine, 36);
             engine.process(nullptr, block.ptrs, 64, 0, 16);
@@ -280,7 +264,7 @@ TEST(KitStart, PluginPlaysTheWholeKitInItsFirstBlock) {
         for (int note : kNotes)
             notes.push_back({0, 0x90, static_cast<std::uint8_t>(note), 100});
         host.sendMidi(notes);
-        Block block(64);
+        WorkBuffers block(64);
         host.processDoubleReplacing(nullptr, block.ptrs, 64);
         for (int pair = 0; pair < 8; ++pair) {
             double peak = 0.0;

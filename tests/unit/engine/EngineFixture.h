@@ -2,6 +2,7 @@
 // Parameter set, mixer, fake kit, voice player and sixteen work buffers for
 // the voice and mixer tests.
 #include "FakeKit.h"
+#include "support/WorkBuffers.h"
 
 #include "audio/ParamIndex.h"
 #include "audio/PluginAudioData.h"
@@ -14,30 +15,6 @@
 #include <vector>
 
 namespace bz::test {
-
-struct WorkBuffers {
-    explicit WorkBuffers(std::int32_t frames) : frames(frames), data(16) {
-        for (int c = 0; c < 16; ++c) {
-            data[c].assign(static_cast<std::size_t>(frames), 0.0);
-            ptrs[c] = data[c].data();
-        }
-    }
-    void clear() {
-        for (auto& c : data)
-            std::fill(c.begin(), c.end(), 0.0);
-    }
-    // Largest |sample| of a channel.
-    double peak(int channel) const {
-        double p = 0.0;
-        for (double v : data[channel])
-            p = std::max(p, std::abs(v));
-        return p;
-    }
-
-    std::int32_t frames;
-    std::vector<std::vector<double>> data;
-    double* ptrs[16];
-};
 
 class VoiceTest : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 #include "audio/PluginAudioData.h"
 #include "engine/PluginProcess.h"
 #include "support/TestDataFolder.h"
+#include "support/WorkBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,8 @@ struct RecordingListener : biz::brenzo::util::BZEventListener {
 
 class EngineEvents : public ::testing::Test {
   protected:
-    EngineEvents() : work(16, std::vector<double>(512)) {
-        for (int c = 0; c < 16; ++c)
-            out[c] = work[c].data();
-    }
-    void process(int frames = 64) { engine.process(nullptr, out, frames, 0, 16); }
-    double peak() const {
-        double p = 0.0;
-        for (const auto& c : work)
-            for (double v : c)
-                p = std::max(p, std::fabs(v));
-        return p;
-    }
+    void process(int frames = 64) { engine.process(nullptr, work.ptrs, frames, 0, 16); }
+    double peak() const { return work.peak(); }
     // Runs blocks until a probe on the kit's highest note sounds.
     bool waitForKit() {
         engine.setSampleRate(44100.0f);
@@ -78,8 +69,7 @@ class EngineEvents : public ::testing::Test {
 
     PluginProcess engine;
     RecordingListener listener;
-    std::vector<std::vector<double>> work;
-    double* out[16];
+    WorkBuffers work{512};
 };
 
 TEST_F(EngineEvents, MetersTellOneMinusPeakDecibelsOver40EveryBlock) {
