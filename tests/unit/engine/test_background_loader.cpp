@@ -132,8 +132,15 @@ TEST_F(BackgroundLoaderConcurrency, OnlyTheLastOfQuickRequestsLoads) {
     loader->requestKit("A");
     loader->requestKit("B");
     loader->requestKit("C");
-    // No exchange is acknowledged before all three are in, so A and B
-    // cannot change anything; only C goes in.
+    // No exchange is acknowledged before C's is published (an exchange of A
+    // or B published meanwhile is withdrawn by the newer request; the loader
+    // thread may be slow to see that), so A and B cannot change anything;
+    // only C goes in.
+    ASSERT_TRUE(eventually([this] {
+        const bz::KeyHandshake record = audio.record();
+        return record.pending &&
+               kdrtest::keysText(record.keys) == kdrtest::keysText(kdrtest::keySet({36, 40, 60}));
+    }));
     audio.start();
     ASSERT_TRUE(idle());
     audio.stop();
